@@ -1,0 +1,12 @@
+#include "form/BrowserCommandLine.h"
+
+std::string browserCommandLine(const ui::BrowserCommand& browser, std::string_view url) {
+  std::string params = browser.params;
+  const auto placeholder = params.find("%s");
+  if (placeholder == std::string::npos) {
+    params.insert(0, url);
+  } else {
+    params.replace(placeholder, 2, url);
+  }
+  return browser.path + " " + params;
+}

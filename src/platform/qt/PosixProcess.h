@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace qtui {
+
+// Starts the command line's program with its arguments, without a shell and
+// without waiting; the started process is not our child, so it leaves no zombie.
+// Throws ui::Error "Failed to execute <line> : <errno>" when it cannot start.
+void startDetachedProcess(const std::string& commandLine);
+
+}  // namespace qtui

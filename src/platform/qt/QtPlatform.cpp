@@ -1,0 +1,125 @@
+#include "platform/qt/QtPlatform.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/PosixProcess.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/QtPeers.h"
+#include "ui/Form.h"
+
+namespace qtui {
+
+namespace {
+
+// Geometry is in device pixels: no scaling for the screen's resolution.
+int& disableScaling(int& argc) {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  return argc;
+}
+
+QIcon applicationIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/cialo-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+bool isExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+bool haveDisplay() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+QtPlatform::QtPlatform(int& argc, char** argv) : application_(disableScaling(argc), argv) {
+  QApplication::setWindowIcon(applicationIcon());
+}
+
+QtPlatform::~QtPlatform() = default;
+
+std::unique_ptr<ui::ControlPeer> QtPlatform::createPeer(ui::Control& control) {
+  if (control.kind() == ui::ControlKind::Form && mainForm_ == nullptr) {
+    mainForm_ = &static_cast<ui::Form&>(control);
+  }
+  return createQtPeer(control);
+}
+
+void QtPlatform::runEventLoop(ui::Form& /*mainForm*/) {
+  // The sound server connection is made once the first frame is on its way.
+  QTimer::singleShot(0, &application_, [this] { sound_.prepare(); });
+  QApplication::exec();
+}
+
+QWidget* QtPlatform::dialogParent() const {
+  return mainForm_ != nullptr ? widgetOf(*mainForm_) : nullptr;
+}
+
+void QtPlatform::messageDialog(std::string_view caption, std::string_view text,
+                               ui::DialogIcon /*icon*/) {
+  QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text),
+                  QMessageBox::NoButton, dialogParent());
+  QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+ui::ErrorBoxAnswer QtPlatform::errorBox(std::string_view caption, std::string_view text) {
+  QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text),
+                  QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel;
+}
+
+bool QtPlatform::playSound(std::string_view name) { return sound_.play(name); }
+
+ui::BrowserHost QtPlatform::browserHost() {
+  const char* path = std::getenv("PATH");
+  return {.windows = false,
+          .searchPath = path != nullptr ? path : "",
+          .listSeparator = ':',
+          .directorySeparator = '/',
+          .executableSuffix = "",
+          .isExecutable = isExecutableFile};
+}
+
+void QtPlatform::startProcess(const std::string& commandLine) {
+  startDetachedProcess(commandLine);
+}
+
+void QtPlatform::terminate(int exitCode) {
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
+}
+
+}  // namespace qtui
+
+std::unique_ptr<ui::Platform> ui::createPlatform(int& argc, char** argv) {
+  if (!qtui::haveDisplay()) {
+    std::fputs(
+        "cialo needs a graphical display, and none is set (DISPLAY is empty); "
+        "to run it on a virtual screen, start it with: xvfb-run -a cialo\n",
+        stderr);
+    std::exit(1);
+  }
+  return std::make_unique<qtui::QtPlatform>(argc, argv);
+}

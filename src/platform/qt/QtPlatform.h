@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+#include "platform/qt/QtSound.h"
+#include "ui/Platform.h"
+
+namespace qtui {
+
+// The Qt 6 Widgets back end.
+class QtPlatform final : public ui::Platform {
+ public:
+  QtPlatform(int& argc, char** argv);
+  ~QtPlatform() override;
+
+  std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override;
+  void runEventLoop(ui::Form& mainForm) override;
+  void messageDialog(std::string_view caption, std::string_view text,
+                     ui::DialogIcon icon) override;
+  ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
+  bool playSound(std::string_view name) override;
+  ui::BrowserHost browserHost() override;
+  void startProcess(const std::string& commandLine) override;
+  [[noreturn]] void terminate(int exitCode) override;
+
+  QtSound& sound() { return sound_; }
+
+ private:
+  QWidget* dialogParent() const;
+
+  QApplication application_;
+  QtSound sound_;
+  ui::Form* mainForm_ = nullptr;
+};
+
+// Qt needs a display; without one, says so in a sentence and how to get one.
+bool haveDisplay();
+
+}  // namespace qtui

@@ -1,0 +1,143 @@
+#include "platform/qt/QtWidgets.h"
+
+#include <QPainter>
+#include <QPalette>
+
+#include "platform/qt/QtConvert.h"
+#include "ui/Drawing.h"
+
+namespace qtui {
+
+std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return ui::MouseButton::Left;
+    case Qt::RightButton:
+      return ui::MouseButton::Right;
+    case Qt::MiddleButton:
+      return ui::MouseButton::Middle;
+    case Qt::BackButton:
+      return ui::MouseButton::Extra1;
+    case Qt::ForwardButton:
+      return ui::MouseButton::Extra2;
+    default:
+      return std::nullopt;
+  }
+}
+
+ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick) {
+  ui::ShiftState s = doubleClick ? ui::ssDouble : 0;
+  const auto mods = event.modifiers();
+  if (mods & Qt::ShiftModifier) s |= ui::ssShift;
+  if (mods & Qt::AltModifier) s |= ui::ssAlt;
+  if (mods & Qt::ControlModifier) s |= ui::ssCtrl;
+  const auto buttons = event.buttons();
+  if (buttons & Qt::LeftButton) s |= ui::ssLeft;
+  if (buttons & Qt::RightButton) s |= ui::ssRight;
+  if (buttons & Qt::MiddleButton) s |= ui::ssMiddle;
+  if (buttons & Qt::BackButton) s |= ui::ssExtra1;
+  if (buttons & Qt::ForwardButton) s |= ui::ssExtra2;
+  return s;
+}
+
+FormWidget::FormWidget(ui::Form& form) : QWidget(nullptr), form_(form) {
+  setAutoFillBackground(true);
+}
+
+void FormWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const Qt::WindowStates state = windowState();
+  form_.windowStateChangedByUser(state & Qt::WindowMinimized   ? ui::WindowState::Minimized
+                                 : state & Qt::WindowMaximized ? ui::WindowState::Maximized
+                                                               : ui::WindowState::Normal);
+}
+
+ButtonWidget::ButtonWidget(ui::Control& control, QWidget* parent)
+    : InputWidget<QPushButton>(control, parent) {
+  setAutoDefault(false);
+  setFocusPolicy(Qt::StrongFocus);
+  connect(this, &QAbstractButton::clicked, this, [this] { this->control().Click(); });
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event) {
+  // Enter clicks the focused button, as Space does.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    event->accept();
+    click();
+    return;
+  }
+  InputWidget<QPushButton>::keyPressEvent(event);
+}
+
+CheckBoxWidget::CheckBoxWidget(ui::CheckBox& box, QWidget* parent)
+    : InputWidget<QCheckBox>(box, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  connect(this, &QAbstractButton::toggled, this, [&box](bool on) { box.checkedByUser(on); });
+}
+
+LabelWidget::LabelWidget(ui::Control& control, QWidget* parent)
+    : InputWidget<QLabel>(control, parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setAutoFillBackground(false);
+}
+
+PanelWidget::PanelWidget(ui::Control& control, QWidget* parent)
+    : InputWidget<QFrame>(control, parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+  setAutoFillBackground(true);
+}
+
+ShapeWidget::ShapeWidget(ui::Shape& shape, QWidget* parent)
+    : InputWidget<QWidget>(shape, parent), shape_(shape) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const int w = shape_.PenWidth() < 1 ? 1 : shape_.PenWidth();
+  QPen pen(toQColor(shape_.PenColor()), w);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.setBrush(toQColor(shape_.BrushColor()));
+  const ui::Rect r = ui::ellipseBounds(width(), height(), w);
+  // The bounds are whole pixels, right and bottom exclusive, as a pen of w
+  // pixels covers them when centred on the outline; Qt strokes a continuous
+  // path, so that path runs half a pen inside the pixels the pen covers.
+  const int outerLeft = r.left - w / 2;
+  const int outerTop = r.top - w / 2;
+  const int outerRight = r.right() + (w - 1) / 2;
+  const int outerBottom = r.bottom() + (w - 1) / 2;
+  const double half = w / 2.0;
+  const QRectF outline(outerLeft + half, outerTop + half, outerRight - outerLeft - w,
+                       outerBottom - outerTop - w);
+  if (shape_.GetShape() == ui::ShapeType::Ellipse) {
+    painter.drawEllipse(outline);
+  } else {
+    painter.drawRect(outline);
+  }
+}
+
+ImageWidget::ImageWidget(ui::Image& image, QWidget* parent)
+    : InputWidget<QWidget>(image, parent), image_(image) {
+  setFocusPolicy(Qt::NoFocus);
+  picture_.load(QStringLiteral(":/") + toQString(image.PictureName()) + QStringLiteral(".png"));
+}
+
+void ImageWidget::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const ui::Rect r =
+      image_.Proportional()
+          ? ui::proportionalPicture(picture_.width(), picture_.height(), width(), height())
+          : ui::Rect{0, 0, picture_.width(), picture_.height()};
+  painter.drawPixmap(QRect(r.left, r.top, r.width, r.height), picture_);
+}
+
+}  // namespace qtui

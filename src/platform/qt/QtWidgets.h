@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <optional>
+
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+namespace qtui {
+
+std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton button);
+ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick);
+
+// Turns the real input a widget receives into its control's events: a press of
+// any mouse button (each press of a double click too) is a mouse-down; a left
+// press released over the same widget is a click; enter and leave.
+template <class Base>
+class InputWidget : public Base {
+ public:
+  InputWidget(ui::Control& control, QWidget* parent) : Base(parent), control_(control) {}
+  ui::Control& control() const { return control_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override { press(event, false); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (nativePress_) {
+      nativePress_ = false;
+      Base::mouseReleaseEvent(event);
+      return;
+    }
+    event->accept();
+    const bool clicked = leftDown_ && event->button() == Qt::LeftButton &&
+                         this->rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) leftDown_ = false;
+    if (clicked && !handlesClickItself()) control_.Click();
+  }
+
+  void enterEvent(QEnterEvent* event) override {
+    Base::enterEvent(event);
+    control_.MouseEnter();
+  }
+  void leaveEvent(QEvent* event) override {
+    Base::leaveEvent(event);
+    control_.MouseLeave();
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    Base::focusInEvent(event);
+    control_.form().focusChangedByUser(&control_);
+  }
+
+  // Buttons and check boxes click through their own widget logic.
+  virtual bool handlesClickItself() const { return false; }
+
+ private:
+  void press(QMouseEvent* event, bool doubleClick) {
+    event->accept();
+    const auto button = toMouseButton(event->button());
+    if (!button) return;
+    const QPointer<QWidget> alive(this);
+    const Qt::MouseButton qtButton = event->button();
+    const QPoint at = event->position().toPoint();
+    control_.MouseDown(*button, toShiftState(*event, doubleClick), at.x(), at.y());
+    if (alive.isNull() || !this->isVisible()) return;
+    if (qtButton != Qt::LeftButton) return;
+    if (handlesClickItself()) {
+      // The widget's own press look and click, unless a dialog took the release meanwhile.
+      if ((QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) return;
+      nativePress_ = true;
+      Base::mousePressEvent(event);
+    } else if (!doubleClick) {
+      leftDown_ = true;
+    }
+  }
+
+  ui::Control& control_;
+  bool leftDown_ = false;
+  bool nativePress_ = false;
+};
+
+class FormWidget final : public QWidget {
+ public:
+  explicit FormWidget(ui::Form& form);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  ui::Form& form_;
+};
+
+class ButtonWidget final : public InputWidget<QPushButton> {
+ public:
+  ButtonWidget(ui::Control& control, QWidget* parent);
+
+ protected:
+  bool handlesClickItself() const override { return true; }
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class CheckBoxWidget final : public InputWidget<QCheckBox> {
+ public:
+  CheckBoxWidget(ui::CheckBox& box, QWidget* parent);
+
+ protected:
+  bool handlesClickItself() const override { return true; }
+};
+
+class LabelWidget final : public InputWidget<QLabel> {
+ public:
+  LabelWidget(ui::Control& control, QWidget* parent);
+};
+
+class PanelWidget final : public InputWidget<QFrame> {
+ public:
+  PanelWidget(ui::Control& control, QWidget* parent);
+};
+
+class ShapeWidget final : public InputWidget<QWidget> {
+ public:
+  ShapeWidget(ui::Shape& shape, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ui::Shape& shape_;
+};
+
+class ImageWidget final : public InputWidget<QWidget> {
+ public:
+  ImageWidget(ui::Image& image, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ui::Image& image_;
+  QPixmap picture_;
+};
+
+}  // namespace qtui

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The program's own error: carries the call stack of the place that raised it.
+class Error : public std::runtime_error {
+ public:
+  explicit Error(const std::string& message);
+  const std::vector<std::string>& backtrace() const { return backtrace_; }
+
+ private:
+  std::vector<std::string> backtrace_;
+};
+
+// The call stack of the caller, innermost first, one frame a line.
+std::vector<std::string> captureBacktrace();
+
+}  // namespace ui

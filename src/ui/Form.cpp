@@ -1,0 +1,27 @@
+#include "ui/Form.h"
+
+namespace ui {
+
+Form::Form(Application& application, std::string name)
+    : Control(ControlKind::Form, std::move(name), nullptr), application_(application) {
+  SetVisible(false);
+}
+
+void Form::SetWindowState(WindowState state) {
+  if (state == windowState_) return;
+  windowState_ = state;
+  changed(Property::WindowState);
+}
+
+void Form::Show() {
+  if (Visible()) return;
+  if (OnShow) runHandler([&] { OnShow(this); });
+  SetVisible(true);
+}
+
+void Form::focus(Control& control) {
+  activeControl_ = &control;
+  if (control.peer() != nullptr) control.peer()->sync(Property::Focus);
+}
+
+}  // namespace ui

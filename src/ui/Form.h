@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class Application;
+
+enum class WindowState { Normal, Minimized, Maximized };
+
+// The top-level window. Its bounds are the client area in screen pixels.
+class Form : public Control {
+ public:
+  Form(Application& application, std::string name);
+
+  Application& application() const { return application_; }
+
+  WindowState GetWindowState() const { return windowState_; }
+  void SetWindowState(WindowState state);
+
+  Control* ActiveControl() const { return activeControl_; }
+
+  NotifyEvent OnShow;
+
+  // Makes the window visible: the show handler runs first, so the window is
+  // first seen as that handler leaves it.
+  void Show();
+
+  // The back end reports what the user changed.
+  void windowStateChangedByUser(WindowState state) { windowState_ = state; }
+  void focusChangedByUser(Control* control) { activeControl_ = control; }
+
+ private:
+  friend class Control;
+  void focus(Control& control);
+
+  Application& application_;
+  WindowState windowState_ = WindowState::Normal;
+  Control* activeControl_ = nullptr;
+};
+
+}  // namespace ui

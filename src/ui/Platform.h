@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/BrowserLookup.h"
+#include "ui/Control.h"
+
+namespace ui {
+
+class Form;
+
+enum class ErrorBoxAnswer { Ok, Cancel };
+enum class DialogIcon { Error };
+
+// Everything the program needs from a toolkit. One back end implements it for
+// each toolkit; nothing here decides what the program does.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual std::unique_ptr<ControlPeer> createPeer(Control& control) = 0;
+
+  // Runs until the main form is closed.
+  virtual void runEventLoop(Form& mainForm) = 0;
+
+  // A modal message with one OK button; returns when it is closed.
+  virtual void messageDialog(std::string_view caption, std::string_view text, DialogIcon icon) = 0;
+
+  // The modal box for an error that escaped a handler: OK or Cancel; Esc and the
+  // close box count as Cancel.
+  virtual ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) = 0;
+
+  // Starts the named embedded recording in the background, replacing any that
+  // plays; false when playback did not start.
+  virtual bool playSound(std::string_view name) = 0;
+
+  // What the default-browser lookup searches on this platform.
+  virtual BrowserHost browserHost() = 0;
+
+  // Starts a command line without waiting for it; throws ui::Error when the
+  // process cannot be started.
+  virtual void startProcess(const std::string& commandLine) = 0;
+
+  // Ends the process at once.
+  [[noreturn]] virtual void terminate(int exitCode) = 0;
+};
+
+// The back end chosen at build time.
+std::unique_ptr<Platform> createPlatform(int& argc, char** argv);
+
+}  // namespace ui

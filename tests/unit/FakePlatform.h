@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "form/Unit1.h"
+#include "ui/Application.h"
+#include "ui/Error.h"
+#include "ui/Platform.h"
+
+// A back end that records what the program asks of it.
+class FakePlatform final : public ui::Platform {
+ public:
+  struct Dialog {
+    std::string caption;
+    std::string text;
+  };
+  struct Terminated {
+    int code;
+  };
+
+  std::vector<std::pair<const ui::Control*, ui::Property>> syncs;
+  int formsLoaded = 0;
+  std::vector<Dialog> dialogs;
+  std::vector<Dialog> errorBoxes;
+  std::vector<std::string> sounds;
+  std::vector<std::string> processes;
+  std::vector<std::string> calls;  // sounds, dialogs and processes in the order asked
+
+  bool soundStarts = true;
+  std::optional<std::string> processFailure;  // the error startProcess raises
+  ui::ErrorBoxAnswer errorBoxAnswer = ui::ErrorBoxAnswer::Ok;
+  std::function<void()> whileDialogShown;
+  std::function<void()> whileErrorBoxShown;
+  ui::BrowserHost host;
+
+  std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override {
+    return std::make_unique<Peer>(*this, control);
+  }
+  void runEventLoop(ui::Form&) override {}
+  void messageDialog(std::string_view caption, std::string_view text, ui::DialogIcon) override {
+    dialogs.push_back({std::string(caption), std::string(text)});
+    calls.push_back("dialog");
+    if (whileDialogShown) whileDialogShown();
+  }
+  ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override {
+    errorBoxes.push_back({std::string(caption), std::string(text)});
+    calls.push_back("errorbox");
+    if (whileErrorBoxShown) whileErrorBoxShown();
+    return errorBoxAnswer;
+  }
+  bool playSound(std::string_view name) override {
+    sounds.emplace_back(name);
+    calls.push_back("sound:" + std::string(name));
+    return soundStarts;
+  }
+  ui::BrowserHost browserHost() override { return host; }
+  void startProcess(const std::string& commandLine) override {
+    processes.push_back(commandLine);
+    calls.push_back("process");
+    if (processFailure) throw ui::Error(*processFailure);
+  }
+  [[noreturn]] void terminate(int exitCode) override { throw Terminated{exitCode}; }
+
+ private:
+  struct Peer final : ui::ControlPeer {
+    Peer(FakePlatform& p, ui::Control& c) : platform(p), control(c) {}
+    void sync(ui::Property property) override { platform.syncs.emplace_back(&control, property); }
+    void formLoaded() override { ++platform.formsLoaded; }
+    FakePlatform& platform;
+    ui::Control& control;
+  };
+};
+
+// TForm1 built from its real description on the fake back end.
+struct FormFixture {
+  explicit FormFixture(ui::DebugLog log = ui::DebugLog()) : app(platform, "cialo", std::move(log)) {
+    form_ = &app.CreateForm(Form1);
+  }
+  TForm1& form() { return *form_; }
+  // Starts the program as the event loop would: shows the window.
+  TForm1& started() {
+    app.Run();
+    return *Form1;
+  }
+  ui::Control& control(std::string_view name) {
+    ui::Control* found = find(form(), name);
+    if (found == nullptr) throw std::runtime_error("no control " + std::string(name));
+    return *found;
+  }
+
+  FakePlatform platform;
+  ui::Application app;
+
+ private:
+  TForm1* form_ = nullptr;
+
+  static ui::Control* find(ui::Control& at, std::string_view name) {
+    if (at.Name() == name) return &at;
+    for (const auto& child : at.children()) {
+      if (auto* c = find(*child, name)) return c;
+    }
+    return nullptr;
+  }
+};
