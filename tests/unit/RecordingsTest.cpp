@@ -76,7 +76,9 @@ Bytes wave(std::uint16_t bits = 16, std::uint32_t dataBytes = 8) {
     b.push_back(v & 0xFF);
     b.push_back(v >> 8);
   };
-  auto putTag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto putTag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   const std::uint16_t align = bits / 8;
   putTag("RIFF");
   put32(0);

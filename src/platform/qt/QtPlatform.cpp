@@ -56,16 +56,15 @@ QtPlatform::QtPlatform(int& argc, char** argv) : application_(disableScaling(arg
 QtPlatform::~QtPlatform() = default;
 
 std::unique_ptr<ui::ControlPeer> QtPlatform::createPeer(ui::Control& control) {
-  if (control.kind() == ui::ControlKind::Form && mainForm_ == nullptr) {
-    mainForm_ = &static_cast<ui::Form&>(control);
-  }
   return createQtPeer(control);
 }
 
-void QtPlatform::runEventLoop(ui::Form& /*mainForm*/) {
+void QtPlatform::runEventLoop(ui::Form& mainForm) {
+  mainForm_ = &mainForm;
   // The sound server connection is made once the first frame is on its way.
   QTimer::singleShot(0, &application_, [this] { sound_.prepare(); });
   QApplication::exec();
+  mainForm_ = nullptr;
 }
 
 QWidget* QtPlatform::dialogParent() const {

@@ -26,7 +26,7 @@ std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton button) {
 }
 
 ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick) {
-  ui::ShiftState s = doubleClick ? ui::ssDouble : 0;
+  ui::ShiftState s = doubleClick ? ui::ShiftState{ui::ssDouble} : ui::ShiftState{0};
   const auto mods = event.modifiers();
   if (mods & Qt::ShiftModifier) s |= ui::ssShift;
   if (mods & Qt::AltModifier) s |= ui::ssAlt;

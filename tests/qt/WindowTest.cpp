@@ -1,0 +1,183 @@
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include "QtFixture.h"
+
+namespace {
+
+struct Expected {
+  const char* name;
+  const char* className;  // the Qt class the widget is, or derives from
+  QRect geometry;         // for labels and the check box only left and top bind
+  bool visible;
+  int pixelSize;  // 0: the window's font
+  bool bold;
+  const char* family;  // nullptr: the window's face
+};
+
+const Expected kControls[] = {
+    {"BBrzuch", "QPushButton", {256, 144, 129, 129}, true, 21, true, nullptr},
+    {"SGlowa", "QWidget", {283, 54, 73, 65}, true, 0, false, nullptr},
+    {"BLReka", "QPushButton", {384, 144, 75, 33}, true, 0, false, nullptr},
+    {"BPReka", "QPushButton", {181, 144, 75, 33}, true, 0, false, nullptr},
+    {"BPNoga", "QPushButton", {256, 272, 41, 113}, true, 0, false, nullptr},
+    {"BLNoga", "QPushButton", {344, 272, 41, 113}, true, 0, false, nullptr},
+    {"BSzyja", "QPushButton", {304, 119, 33, 25}, true, 0, false, nullptr},
+    {"LGlowa", "QLabel", {362, 56, 66, 26}, false, 21, true, nullptr},
+    {"LRReka", "QLabel", {188, 116, 48, 26}, false, 21, true, nullptr},
+    {"LLReka", "QLabel", {408, 116, 48, 26}, false, 21, true, nullptr},
+    {"LRNoga", "QLabel", {199, 349, 53, 26}, false, 21, true, nullptr},
+    {"LLNoga", "QLabel", {391, 349, 53, 26}, false, 21, true, nullptr},
+    {"LSzyja", "QLabel", {340, 115, 56, 26}, false, 21, true, nullptr},
+    {"Panel1", "QFrame", {217, 127, 212, 217}, true, 0, false, nullptr},
+    {"Label1", "QLabel", {32, 97, 144, 20}, true, 16, true, "Times New Roman"},
+    {"Button1", "QPushButton", {62, 151, 88, 30}, true, 13, true, "Times New Roman"},
+    {"CBGlos", "QCheckBox", {80, 190, 72, 17}, true, 0, true, nullptr},
+    {"Image3", "QWidget", {62, 8, 88, 80}, true, 0, false, nullptr},
+    {"LWebLink1", "QLabel", {48, 121, 116, 24}, true, 19, false, nullptr},
+};
+
+using WindowTest = QtForm;
+
+TEST_F(WindowTest, EveryControlIsARealWidgetAsDescribed) {
+  const QFont windowFont = window->font();
+  for (const Expected& e : kControls) {
+    SCOPED_TRACE(e.name);
+    QWidget* w = widget(e.name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->inherits(e.className)) << w->metaObject()->className();
+    const bool sizesToText = w->inherits("QLabel") || w->inherits("QCheckBox");
+    EXPECT_EQ(w->pos(), e.geometry.topLeft());
+    if (sizesToText) {
+      EXPECT_GE(w->width(), w->sizeHint().width()) << "the whole text shows";
+    } else {
+      EXPECT_EQ(w->size(), e.geometry.size());
+    }
+    EXPECT_EQ(w->isVisibleTo(window), e.visible);
+    const QFont f = w->font();
+    if (e.pixelSize != 0) {
+      EXPECT_EQ(f.pixelSize(), e.pixelSize);
+    } else {
+      EXPECT_EQ(f.pointSizeF(), windowFont.pointSizeF());
+    }
+    EXPECT_EQ(f.bold(), e.bold);
+    if (e.family != nullptr) {
+      EXPECT_EQ(f.family(), e.family);
+      // Where the face is missing, a metric-compatible one stands in.
+      const QString real = QFontInfo(f).family();
+      EXPECT_TRUE(real == "Times New Roman" || real == "Liberation Serif") << real.toStdString();
+    }
+  }
+  EXPECT_TRUE(widget<QLabel>("LWebLink1")->font().underline());
+  EXPECT_EQ(widget("LWebLink1")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(widget("LGlowa")->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+  EXPECT_EQ(widget<QLabel>("LGlowa")->text(), QString::fromUtf8("głowa"));
+  EXPECT_EQ(widget<QLabel>("LRReka")->text(), QString::fromUtf8("ręka"));
+  EXPECT_EQ(widget<QCheckBox>("CBGlos")->text(), QString::fromUtf8("Z głosem"));
+  EXPECT_TRUE(widget<QCheckBox>("CBGlos")->isChecked());
+  EXPECT_EQ(widget<QPushButton>("BBrzuch")->text(), "") << "the trunk is blank at start";
+  EXPECT_EQ(widget<QPushButton>("Button1")->text(), "OK");
+  EXPECT_EQ(widget<QLabel>("LWebLink1")->text(), "www.example.org");
+  EXPECT_EQ(widget("Label1")->parentWidget(), widget("Panel1"));
+}
+
+TEST_F(WindowTest, TheWindowItself) {
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Kliknij część ciała"));
+  EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 128, 0));
+  EXPECT_EQ(window->normalGeometry(), QRect(388, 210, 628, 454));
+  EXPECT_FALSE(window->windowIcon().isNull());
+  const auto flags = window->windowFlags();
+  EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+  EXPECT_EQ(QApplication::focusWidget(), widget("BSzyja"));
+}
+
+TEST_F(WindowTest, PanelCoversWhatLiesBeneathAndGraphicsLieBeneathButtons) {
+  // The top-most widget at a point tells the stacking.
+  EXPECT_EQ(window->childAt(258, 146), widget("Panel1")) << "the trunk is under the panel";
+  EXPECT_EQ(window->childAt(320, 130), widget("Panel1")) << "the neck below y 127";
+  EXPECT_EQ(window->childAt(320, 122), widget("BSzyja")) << "the neck's top strip";
+  EXPECT_EQ(window->childAt(190, 150), widget("BPReka"));
+  EXPECT_EQ(window->childAt(450, 150), widget("BLReka"));
+  EXPECT_EQ(window->childAt(270, 380), widget("BPNoga"));
+  EXPECT_EQ(window->childAt(300, 60), widget("SGlowa"));
+  const auto& siblings = window->children();
+  const auto index = [&](const char* n) { return siblings.indexOf(widget(n)); };
+  for (const char* graphic : {"SGlowa", "LGlowa", "LRReka", "LSzyja"}) {
+    for (const char* windowed : {"BBrzuch", "BSzyja", "BPReka", "Panel1"}) {
+      EXPECT_LT(index(graphic), index(windowed)) << graphic << " beneath " << windowed;
+    }
+  }
+}
+
+TEST_F(WindowTest, TabAndShiftTabFollowTheTabOrder) {
+  const QStringList forward = {"Button1", "CBGlos", "BLReka", "BPReka", "BBrzuch",
+                               "BPNoga",  "BLNoga", "BSzyja"};
+  ASSERT_EQ(QApplication::focusWidget(), widget("BSzyja"));
+  for (const QString& next : forward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+  }
+  QStringList backward = forward;
+  std::reverse(backward.begin(), backward.end());
+  backward.removeFirst();
+  backward.append("BSzyja");
+  for (const QString& next : backward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+  }
+}
+
+QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+bool near(const QColor& a, const QColor& b, int tolerance = 40) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TEST_F(WindowTest, PixelsShowTheFigureAsPrepared) {
+  const QImage image = window->grab().toImage();
+  const QColor green(0, 128, 0), black(0, 0, 0);
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  EXPECT_EQ(pixel(image, 5, 5), green);
+  EXPECT_EQ(pixel(image, 600, 440), green);
+
+  // The head: 73 x 65 at (283, 54); a 2-pixel black outline inside the box.
+  const int hx = 283, hy = 54;
+  for (auto [x, y] : {std::pair{0, 0}, {72, 0}, {0, 64}, {72, 64}, {3, 3}}) {
+    EXPECT_EQ(pixel(image, hx + x, hy + y), green) << "corner " << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{0, 32}, {1, 32}, {72, 32}, {71, 32}, {36, 0}, {36, 1}, {36, 64},
+                      {36, 63}}) {
+    EXPECT_TRUE(near(pixel(image, hx + x, hy + y), black)) << "outline " << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{3, 32}, {69, 32}, {36, 3}, {36, 61}, {36, 32}}) {
+    EXPECT_TRUE(near(pixel(image, hx + x, hy + y), face, 8)) << "fill " << x << "," << y;
+  }
+
+  // No name is drawn: the label areas are the background.
+  for (QRect r : {QRect(362, 56, 60, 26), QRect(199, 349, 53, 26), QRect(391, 349, 53, 26)}) {
+    for (int y = r.top(); y <= r.bottom(); y += 3) {
+      for (int x = r.left(); x <= r.right(); x += 3) ASSERT_EQ(pixel(image, x, y), green);
+    }
+  }
+
+  // The logo fills the left 80 pixels of its 88 x 80 box; the rest shows the panel.
+  const QColor panel = widget("Panel1")->palette().color(QPalette::Window);
+  const int lx = 217 + 62, ly = 127 + 8;
+  int logoPixels = 0;
+  for (int y = ly; y < ly + 80; ++y) {
+    for (int x = lx; x < lx + 80; ++x) logoPixels += pixel(image, x, y) != panel;
+    for (int x = lx + 80; x < lx + 88; ++x) ASSERT_EQ(pixel(image, x, y), panel) << x << "," << y;
+  }
+  EXPECT_GT(logoPixels, 80 * 80 / 5);
+  EXPECT_EQ(pixel(image, lx + 1, ly + 1), panel) << "the logo's white is transparent";
+}
+
+}  // namespace
