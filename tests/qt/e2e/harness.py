@@ -93,7 +93,8 @@ class Display:
 
     def screenshot(self, path=None):
         """The whole screen as a Screenshot; saved as PNG too when a path is given."""
-        data = self.x(["xwd", "-root", "-silent"], check=True)
+        # import reads every window's own contents (xwd -root can miss a fresh dialog's).
+        data = self.x(["import", "-silent", "-window", "root", "xwd:-"], check=True)
         shot = Screenshot(data)
         if path:
             subprocess.run(["convert", "xwd:-", path], input=data, check=True)
@@ -122,11 +123,12 @@ class Screenshot:
         self.data = data
 
     def pixel(self, x, y):
-        at = self.offset + y * self.bytes_per_line + x * (self.bits_per_pixel // 8)
-        b = self.data[at:at + 4]
-        if self.byte_order == 0:  # LSBFirst: B, G, R, X
+        size = self.bits_per_pixel // 8
+        at = self.offset + y * self.bytes_per_line + x * size
+        b = self.data[at:at + size]
+        if self.byte_order == 0:  # least significant byte first: B, G, R[, X]
             return (b[2], b[1], b[0])
-        return (b[1], b[2], b[3])
+        return tuple(b[size - 3:size])  # most significant first: [X,] R, G, B
 
 
 class PulseServer:
@@ -294,7 +296,7 @@ class DisplayTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        missing = tool_missing("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "xwd")
+        missing = tool_missing("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
         if missing:
             raise AssertionError("missing %s: scripts/setup installs them" % " ".join(missing))
         cls.display = Display().__enter__()

@@ -1,0 +1,136 @@
+"""Presses through the real mouse, with the recordings reaching a PulseAudio null sink."""
+
+import os
+import time
+import unittest
+
+from harness import DisplayTestCase, PulseServer, find, recording_samples, wait_until
+
+HEAD = (300, 70)            # the head, above the panel
+NECK = (320, 122)           # the neck's top strip
+RIGHT_ARM = (190, 160)      # outer end, left of the panel
+LEFT_ARM = (450, 160)
+RIGHT_LEG = (270, 370)      # lower part, below the panel
+LEFT_LEG = (360, 370)
+VOICE = (217 + 80 + 6, 127 + 190 + 8)  # the check box on the panel
+
+GREEN = (0, 128, 0)
+# A point inside each name's text, in client coordinates.
+# Each region lies clear of the panel and the buttons.
+NAME_AT = {"glowa": (364, 58, 50, 22), "szyja": (342, 116, 45, 10),
+           "reka_right": (190, 118, 25, 22), "noga_left": (393, 351, 45, 22)}
+# The first samples of a stream may be ramped by the server; compare from here on.
+SKIP = 400
+
+
+def name_drawn(app, key):
+    x, y, w, h = NAME_AT[key]
+    shot = app.display.screenshot()
+    return any(app.pixel(x + dx, y + dy, shot) != GREEN
+               for dx in range(0, w, 2) for dy in range(0, h, 2))
+
+
+class SoundTest(DisplayTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.pulse = PulseServer().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.pulse.__exit__(None, None, None)
+        super().tearDownClass()
+
+    def start_with_sound(self):
+        app = self.start(env=self.pulse.env)
+        time.sleep(0.5)
+        return app
+
+    def test_a_press_plays_that_parts_recording_exactly(self):
+        app = self.start_with_sound()
+        for where, name in ((LEFT_LEG, "noga"), (HEAD, "glowa")):
+            with self.subTest(name):
+                ref = recording_samples(name)
+                speech = len(ref) - next(i for i, v in enumerate(reversed(ref)) if v != 0)
+                rec = self.pulse.record()
+                app.click(*where)
+                time.sleep(speech / 22050 + 0.4)
+                got = rec.stop()
+                at = find(ref[SKIP:SKIP + 2000], got)
+                self.assertGreaterEqual(at, 0, "the recording reached the sink")
+                heard = got[at:at + speech - SKIP]
+                self.assertEqual(len(heard), speech - SKIP, "it played to the end of its speech")
+                self.assertEqual(tuple(heard), tuple(ref[SKIP:speech]), "sample for sample")
+                self.assertEqual(find(ref[SKIP:SKIP + 2000], got, at + 1), -1, "played once")
+
+    def test_a_quick_second_press_cuts_the_first_off(self):
+        app = self.start_with_sound()
+        glowa, szyja = recording_samples("glowa"), recording_samples("szyja")
+        rec = self.pulse.record()
+        app.click(*HEAD)
+        time.sleep(0.25)
+        app.click(*NECK)
+        time.sleep(1.5)
+        got = rec.stop()
+        g = find(glowa[SKIP:SKIP + 500], got)
+        s = find(szyja[SKIP:SKIP + 500], got)
+        self.assertGreaterEqual(g, 0)
+        self.assertGreater(s, g)
+        played = s - g
+        self.assertLess(played, 22050 * 0.6, "the neck followed the head within its press gap")
+        # What the head would have said next never reaches the sink.
+        rest = glowa[SKIP + played + 1500: SKIP + played + 2500]
+        self.assertTrue(any(rest), "the head's recording was still speaking there")
+        self.assertEqual(find(rest, got), -1)
+
+    def test_voice_option_off_is_silent(self):
+        app = self.start_with_sound()
+        app.click(*VOICE)
+        rec = self.pulse.record()
+        for where in (HEAD, LEFT_LEG, RIGHT_ARM):
+            app.click(*where)
+            time.sleep(0.3)
+        time.sleep(0.5)
+        got = rec.stop()
+        self.assertGreater(len(got), 22050 * 0.5)
+        self.assertFalse(any(got), "nothing but silence")
+        self.assertTrue(name_drawn(app, "reka_right"))
+
+    def test_every_mouse_button_and_double_clicks_name_the_part(self):
+        app = self.start_with_sound()
+        app.click(*VOICE)
+        for button in (1, 2, 3, 8, 9):
+            with self.subTest(button=button):
+                app.click(*NECK, button=button)
+                self.assertTrue(wait_until(lambda: name_drawn(app, "szyja"), timeout=3))
+                app.click(*HEAD, button=button)
+                self.assertTrue(wait_until(lambda: name_drawn(app, "glowa"), timeout=3))
+                self.assertFalse(name_drawn(app, "szyja"))
+        app.click(*LEFT_LEG, repeat=2)
+        self.assertTrue(wait_until(lambda: name_drawn(app, "noga_left"), timeout=3))
+
+
+class NoSoundServerTest(DisplayTestCase):
+    def dialogs(self):
+        return self.display.windows("Error")
+
+    def test_each_press_shows_one_error_and_the_name_stays(self):
+        app = self.start(env={"PULSE_SERVER": "unix:/nonexistent/socket"})
+        for where, key in ((HEAD, "glowa"), (NECK, "szyja")):
+            with self.subTest(key):
+                app.click(*where)
+                self.assertTrue(wait_until(self.dialogs, timeout=5), "the error dialog appears")
+                time.sleep(0.5)
+                self.assertEqual(len(self.dialogs()), 1, "exactly one")
+                self.assertTrue(name_drawn(app, key), "the name is shown behind the dialog")
+                if key == "glowa":
+                    self.display.screenshot(os.path.join(
+                        os.environ.get("CIALO_SCREENSHOTS", "/tmp"), "cialo-sound-error.png"))
+                self.display.key("Escape" if key == "glowa" else "Return")
+                self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))
+                self.assertTrue(name_drawn(app, key))
+                self.assertTrue(app.alive())
+
+
+if __name__ == "__main__":
+    unittest.main()
