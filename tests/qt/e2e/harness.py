@@ -269,6 +269,12 @@ class App:
         shot = shot or self.display.screenshot()
         return shot.pixel(*self.at(x, y))
 
+    def drawn(self, x, y, w, h, background=(0, 128, 0)):
+        """Whether anything but the background shows in a client rectangle."""
+        shot = self.display.screenshot()
+        return any(self.pixel(x + dx, y + dy, shot) != background
+                   for dx in range(0, w, 2) for dy in range(0, h, 2))
+
     def alive(self):
         return self.process.poll() is None
 

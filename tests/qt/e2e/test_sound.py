@@ -14,7 +14,6 @@ RIGHT_LEG = (270, 370)      # lower part, below the panel
 LEFT_LEG = (360, 370)
 VOICE = (217 + 80 + 6, 127 + 190 + 8)  # the check box on the panel
 
-GREEN = (0, 128, 0)
 # A point inside each name's text, in client coordinates.
 # Each region lies clear of the panel and the buttons.
 NAME_AT = {"glowa": (364, 58, 50, 22), "szyja": (342, 116, 45, 10),
@@ -24,10 +23,7 @@ SKIP = 400
 
 
 def name_drawn(app, key):
-    x, y, w, h = NAME_AT[key]
-    shot = app.display.screenshot()
-    return any(app.pixel(x + dx, y + dy, shot) != GREEN
-               for dx in range(0, w, 2) for dy in range(0, h, 2))
+    return app.drawn(*NAME_AT[key])
 
 
 class SoundTest(DisplayTestCase):
