@@ -56,6 +56,7 @@ void loadDescription(TForm1& form) {
         parent->second->adopt(row.member.create(std::string(row.name), parent->second));
     control.SetBounds(row.bounds);
     control.SetCaption(row.caption);
+    control.SetAccessibleName(row.accessibleName);
     if (row.font) control.SetFont(*row.font);
     control.SetVisible(row.visible);
     control.SetTabOrder(row.tabOrder);

@@ -37,6 +37,7 @@ struct ControlDescription {
   std::string_view parent{};  // empty: the window itself
   ui::Rect bounds{};
   std::string caption{};
+  std::string accessibleName{};    // none: the caption
   std::optional<ui::Font> font{};  // none: the parent's font
   bool visible = true;
   int tabOrder = -1;

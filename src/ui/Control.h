@@ -92,6 +92,10 @@ class Control {
   int TabOrder() const { return tabOrder_; }
   void SetTabOrder(int order) { tabOrder_ = order; }
 
+  // What a screen reader announces; empty means the caption.
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+
   void SetFocus();
   bool Focused() const;
 
@@ -125,6 +129,7 @@ class Control {
   Color color_ = clBtnFace;
   ui::Cursor cursor_ = ui::Cursor::Default;
   int tabOrder_ = -1;
+  std::string accessibleName_;
   // Declared before the children so that children and their widgets go first.
   std::unique_ptr<ControlPeer> peer_;
   std::vector<std::unique_ptr<Control>> children_;

@@ -5,6 +5,7 @@
 
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtWidgets.h"
+#include "ui/Accessibility.h"
 #include "ui/TabOrder.h"
 
 namespace qtui {
@@ -19,6 +20,7 @@ class WidgetPeer final : public ui::ControlPeer {
  public:
   WidgetPeer(ui::Control& control, QWidget* widget) : control_(control), widget_(widget) {
     widget->setObjectName(toQString(control.Name()));
+    widget->setAccessibleName(toQString(ui::accessibleName(control)));
     for (ui::Property p : {ui::Property::Font, ui::Property::Color, ui::Property::Caption,
                            ui::Property::Checked, ui::Property::Bounds, ui::Property::Cursor,
                            ui::Property::Visible}) {
@@ -138,6 +140,7 @@ class WidgetPeer final : public ui::ControlPeer {
   void setCaption() {
     QWidget* w = widget_.data();
     const QString text = toQString(control_.Caption());
+    if (control_.AccessibleName().empty()) w->setAccessibleName(text);
     switch (control_.kind()) {
       case ui::ControlKind::Form:
         w->setWindowTitle(text);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/qt/PosixProcess.h"
+#include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPeers.h"
 #include "ui/Form.h"
@@ -51,6 +52,7 @@ bool haveDisplay() {
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(disableScaling(argc), argv) {
   QApplication::setWindowIcon(applicationIcon());
+  installAccessibility();
 }
 
 QtPlatform::~QtPlatform() = default;

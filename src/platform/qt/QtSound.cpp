@@ -38,8 +38,8 @@ QtSound::~QtSound() {
 }
 
 void QtSound::prepare() {
-  const Recording& any = recording("glowa");
-  if (any.wave) ensureSink(toAudioFormat(any.wave->format));
+  // The first look at the devices connects to the sound server.
+  QMediaDevices::defaultAudioOutput();
 }
 
 const QtSound::Recording& QtSound::recording(std::string_view name) {
@@ -56,21 +56,17 @@ const QtSound::Recording& QtSound::recording(std::string_view name) {
   return recordings_.emplace(key, std::move(r)).first->second;
 }
 
-bool QtSound::ensureSink(const QAudioFormat& format) {
-  if (sink_ && sinkFormat_ == format) return true;
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) return false;
-  sink_ = std::make_unique<QAudioSink>(device, format);
-  sink_->setBufferSize(kSinkBufferBytes);
-  sinkFormat_ = format;
-  return true;
-}
-
 bool QtSound::play(std::string_view name) {
   const Recording& r = recording(name);
+  // A new sink for every recording: restarting a stopped one loses recordings
+  // now and then on Qt 6.4's PulseAudio back end. Dropping the old sink stops
+  // what it plays.
+  sink_.reset();
   if (!r.wave) return false;
-  if (!ensureSink(toAudioFormat(r.wave->format))) return false;
-  sink_->stop();
+  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  if (device.isNull()) return false;
+  sink_ = std::make_unique<QAudioSink>(device, toAudioFormat(r.wave->format));
+  sink_->setBufferSize(kSinkBufferBytes);
   buffer_.close();
   buffer_.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(r.wave->samples.data()),
                                           static_cast<qsizetype>(r.wave->samples.size())));

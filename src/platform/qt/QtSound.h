@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAudioFormat>
 #include <QBuffer>
 #include <QByteArray>
 #include <map>
@@ -37,12 +36,11 @@ class QtSound {
     std::optional<ui::Wave> wave;
   };
   const Recording& recording(std::string_view name);
-  bool ensureSink(const QAudioFormat& format);
 
   std::map<std::string, Recording> recordings_;
-  std::unique_ptr<QAudioSink> sink_;
-  QAudioFormat sinkFormat_;
+  // Declared before the sink, which reads from it, so that the sink goes first.
   QBuffer buffer_;
+  std::unique_ptr<QAudioSink> sink_;
 };
 
 }  // namespace qtui

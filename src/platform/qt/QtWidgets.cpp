@@ -40,7 +40,7 @@ ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick) {
   return s;
 }
 
-FormWidget::FormWidget(ui::Form& form) : QWidget(nullptr), form_(form) {
+FormWidget::FormWidget(ui::Form& form) : QWidget(nullptr), ControlBound(form), form_(form) {
   setAutoFillBackground(true);
 }
 

@@ -20,14 +20,25 @@ namespace qtui {
 std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton button);
 ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick);
 
+// A widget that shows a control.
+class ControlBound {
+ public:
+  explicit ControlBound(ui::Control& control) : control_(control) {}
+  virtual ~ControlBound() = default;
+  ui::Control& control() const { return control_; }
+
+ private:
+  ui::Control& control_;
+};
+
 // Turns the real input a widget receives into its control's events: a press of
 // any mouse button (each press of a double click too) is a mouse-down; a left
 // press released over the same widget is a click; enter and leave.
 template <class Base>
-class InputWidget : public Base {
+class InputWidget : public Base, public ControlBound {
  public:
-  InputWidget(ui::Control& control, QWidget* parent) : Base(parent), control_(control) {}
-  ui::Control& control() const { return control_; }
+  InputWidget(ui::Control& control, QWidget* parent)
+      : Base(parent), ControlBound(control) {}
 
  protected:
   void mousePressEvent(QMouseEvent* event) override { press(event, false); }
@@ -43,20 +54,20 @@ class InputWidget : public Base {
     const bool clicked = leftDown_ && event->button() == Qt::LeftButton &&
                          this->rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) leftDown_ = false;
-    if (clicked && !handlesClickItself()) control_.Click();
+    if (clicked && !handlesClickItself()) this->control().Click();
   }
 
   void enterEvent(QEnterEvent* event) override {
     Base::enterEvent(event);
-    control_.MouseEnter();
+    this->control().MouseEnter();
   }
   void leaveEvent(QEvent* event) override {
     Base::leaveEvent(event);
-    control_.MouseLeave();
+    this->control().MouseLeave();
   }
   void focusInEvent(QFocusEvent* event) override {
     Base::focusInEvent(event);
-    control_.form().focusChangedByUser(&control_);
+    this->control().form().focusChangedByUser(&this->control());
   }
 
   // Buttons and check boxes click through their own widget logic.
@@ -70,7 +81,7 @@ class InputWidget : public Base {
     const QPointer<QWidget> alive(this);
     const Qt::MouseButton qtButton = event->button();
     const QPoint at = event->position().toPoint();
-    control_.MouseDown(*button, toShiftState(*event, doubleClick), at.x(), at.y());
+    this->control().MouseDown(*button, toShiftState(*event, doubleClick), at.x(), at.y());
     if (alive.isNull() || !this->isVisible()) return;
     if (qtButton != Qt::LeftButton) return;
     if (handlesClickItself()) {
@@ -83,12 +94,11 @@ class InputWidget : public Base {
     }
   }
 
-  ui::Control& control_;
   bool leftDown_ = false;
   bool nativePress_ = false;
 };
 
-class FormWidget final : public QWidget {
+class FormWidget final : public QWidget, public ControlBound {
  public:
   explicit FormWidget(ui::Form& form);
 

@@ -59,6 +59,22 @@ class SoundTest(DisplayTestCase):
                 self.assertEqual(tuple(heard), tuple(ref[SKIP:speech]), "sample for sample")
                 self.assertEqual(find(ref[SKIP:SKIP + 2000], got, at + 1), -1, "played once")
 
+    def test_every_press_of_a_series_is_heard(self):
+        # A press while the last recording's silent tail still plays.
+        app = self.start_with_sound()
+        series = [(HEAD, "glowa"), (NECK, "szyja"), (LEFT_ARM, "reka"), (HEAD, "glowa"),
+                  (RIGHT_LEG, "noga"), (NECK, "szyja"), (HEAD, "glowa")]
+        rec = self.pulse.record()
+        for where, _ in series:
+            app.click(*where)
+            time.sleep(1.2)
+        got = rec.stop()
+        at = 0
+        for i, (_, name) in enumerate(series):
+            found = find(recording_samples(name)[SKIP:SKIP + 1000], got, at)
+            self.assertGreaterEqual(found, 0, "press %d (%s) was heard" % (i, name))
+            at = found + 1
+
     def test_a_quick_second_press_cuts_the_first_off(self):
         app = self.start_with_sound()
         glowa, szyja = recording_samples("glowa"), recording_samples("szyja")
