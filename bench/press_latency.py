@@ -67,7 +67,7 @@ def main():
     build = os.environ.get("CIALO_BUILD", os.path.join(os.path.dirname(__file__), "..", "build",
                                                        "default"))
     program = os.path.join(build, "src", "cialo")
-    probe_path = os.path.join(build, "bench", "press_probe")
+    probe_path = os.path.join(build, "tests", "xinput", "press_probe")
     rounds = int(os.environ.get("CIALO_BENCH_ROUNDS", "15"))
 
     with Display() as display, PulseServer() as pulse:

@@ -1,6 +1,24 @@
 #include "ui/DebugLog.h"
 
+#ifdef _WIN32
+#include <filesystem>
+#endif
+
 namespace ui {
+
+namespace {
+
+std::FILE* openForAppending(const std::string& path) {
+#ifdef _WIN32
+  // The path is UTF-8, and the C library's narrow file names are not.
+  const std::u8string utf8(path.begin(), path.end());
+  return _wfopen(std::filesystem::path(utf8).c_str(), L"a");
+#else
+  return std::fopen(path.c_str(), "a");
+#endif
+}
+
+}  // namespace
 
 DebugLog DebugLog::fromCommandLine(int argc, char* const* argv, const char* environmentValue) {
   static constexpr std::string_view kOption = "--debug-log=";
@@ -15,7 +33,7 @@ DebugLog DebugLog::fromCommandLine(int argc, char* const* argv, const char* envi
 void DebugLog::line(std::string_view text) {
   if (path_.empty() || unavailable_) return;
   if (!file_) {
-    file_.reset(std::fopen(path_.c_str(), "a"));
+    file_.reset(openForAppending(path_));
     if (!file_) {
       unavailable_ = true;
       return;

@@ -25,12 +25,12 @@ bool tagIs(std::span<const std::uint8_t> b, std::size_t at, const char* tag) {
 std::optional<Wave> readWave(std::span<const std::uint8_t> file) {
   if (file.size() < 12 || !tagIs(file, 0, "RIFF") || !tagIs(file, 8, "WAVE")) return std::nullopt;
   const std::uint64_t riffEnd = std::uint64_t{u32(file, 4)} + 8;
-  if (riffEnd > file.size()) return std::nullopt;
+  if (riffEnd < 12 || riffEnd > file.size()) return std::nullopt;
   const std::span<const std::uint8_t> riff = file.first(static_cast<std::size_t>(riffEnd));
 
   std::optional<WaveFormat> format;
   std::size_t at = 12;
-  while (riff.size() - at >= 8) {
+  while (at + 8 <= riff.size()) {
     const std::uint32_t size = u32(riff, at + 4);
     const std::size_t body = at + 8;
     if (size > riff.size() - body) return std::nullopt;

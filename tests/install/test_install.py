@@ -104,7 +104,7 @@ class DebianPackageTest(unittest.TestCase):
 
     def test_depends_on_the_libraries_it_links(self):
         depends = run("dpkg-deb", "-f", self.deb, "Depends").stdout
-        for library in ("libqt6widgets6", "libqt6multimedia6", "libqt6gui6", "libqt6core6",
+        for library in ("libqt6widgets6", "libpulse0", "libqt6gui6", "libqt6core6",
                         "libc6", "libstdc++6", "qt6-qpa-plugins"):
             self.assertIn(library, depends)
 

@@ -56,4 +56,15 @@ TEST_F(AccessibilityTest, TheTrunkKeepsItsNameWhateverItsCaption) {
   EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "brzuch");
 }
 
+TEST_F(AccessibilityTest, HiddenNamesAreInvisibleToScreenReaders) {
+  silence();
+  QAccessibleInterface* name = QAccessible::queryAccessibleInterface(widget("LGlowa"));
+  EXPECT_TRUE(name->state().invisible);
+  QTest::mouseClick(widget("SGlowa"), Qt::LeftButton, {}, QPoint(30, 30));
+  EXPECT_FALSE(name->state().invisible);
+  QTest::mouseClick(widget("BSzyja"), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(name->state().invisible);
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(widget("LSzyja"))->state().invisible);
+}
+
 }  // namespace

@@ -24,7 +24,7 @@ class InputTest : public QtForm {
   QStringList visibleNames() const {
     QStringList names;
     for (const char* n : {"LGlowa", "LSzyja", "LRReka", "LLReka", "LRNoga", "LLNoga"}) {
-      if (window->findChild<QLabel*>(n)->isVisible()) names << n;
+      if (shown(window->findChild<QLabel*>(n))) names << n;
     }
     return names;
   }

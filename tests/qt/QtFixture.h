@@ -9,6 +9,7 @@
 #include "form/Unit1.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtWidgets.h"
 #include "ui/Application.h"
 
 extern qtui::QtPlatform* gPlatform;
@@ -29,6 +30,13 @@ class QtForm : public ::testing::Test {
     auto* w = window->findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
+  }
+
+  // Whether a widget shows on screen: a hidden name keeps its widget but draws nothing.
+  bool shown(const QWidget* w) const {
+    if (!w->isVisibleTo(window)) return false;
+    const auto* label = dynamic_cast<const qtui::LabelWidget*>(w);
+    return label == nullptr || label->nameShown();
   }
 
   // The voice option off, so that presses need no sound server.

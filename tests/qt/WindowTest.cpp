@@ -57,7 +57,7 @@ TEST_F(WindowTest, EveryControlIsARealWidgetAsDescribed) {
     } else {
       EXPECT_EQ(w->size(), e.geometry.size());
     }
-    EXPECT_EQ(w->isVisibleTo(window), e.visible);
+    EXPECT_EQ(shown(w), e.visible);
     const QFont f = w->font();
     if (e.pixelSize != 0) {
       EXPECT_EQ(f.pixelSize(), e.pixelSize);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <initializer_list>
 
 #include "FakePlatform.h"
 #include "TempDir.h"
@@ -10,6 +11,34 @@
 #include "ui/CommandLine.h"
 
 namespace {
+
+// The search path as the system spells it: Windows paths hold ':' themselves.
+#ifdef _WIN32
+constexpr char kListSeparator = ';';
+constexpr char kDirectorySeparator = '\\';
+#else
+constexpr char kListSeparator = ':';
+constexpr char kDirectorySeparator = '/';
+#endif
+
+std::string searchPath(std::initializer_list<std::string> entries) {
+  std::string path;
+  for (const std::string& entry : entries) {
+    if (&entry != entries.begin()) path += kListSeparator;
+    path += entry;
+  }
+  return path;
+}
+
+// A program: on POSIX an executable file; Windows has no such mode bit, so any file.
+bool runnable(const std::string& f) {
+#ifdef _WIN32
+  return std::filesystem::is_regular_file(f);
+#else
+  struct stat s {};
+  return ::stat(f.c_str(), &s) == 0 && S_ISREG(s.st_mode) && (s.st_mode & 0111);
+#endif
+}
 
 TEST(BrowserCommandLine, PutsTheAddressInPlaceOfTheFirstPlaceholder) {
   struct Case {
@@ -43,19 +72,17 @@ class SearchPath : public ::testing::Test {
     return p;
   }
   static void file(const std::filesystem::path& p, bool executable) {
+    using std::filesystem::perms;
     std::ofstream(p) << "#!/bin/sh\n";
-    ::chmod(p.c_str(), executable ? 0755 : 0644);
+    std::filesystem::permissions(p, executable ? perms(0755) : perms(0644));
   }
   ui::BrowserHost host(const std::string& path) {
     return {.windows = false,
             .searchPath = path,
-            .listSeparator = ':',
-            .directorySeparator = '/',
+            .listSeparator = kListSeparator,
+            .directorySeparator = kDirectorySeparator,
             .executableSuffix = "",
-            .isExecutable = [](const std::string& f) {
-              struct stat s {};
-              return ::stat(f.c_str(), &s) == 0 && S_ISREG(s.st_mode) && (s.st_mode & 0111);
-            }};
+            .isExecutable = runnable};
   }
   TempDir root;
 };
@@ -64,9 +91,9 @@ TEST_F(SearchPath, FirstDirectoryInOrderWins) {
   const auto a = dir("a"), b = dir("b");
   file(a / "xdg-open", true);
   file(b / "xdg-open", true);
-  EXPECT_EQ(ui::findDefaultBrowser(host(b.string() + ":" + a.string())),
+  EXPECT_EQ(ui::findDefaultBrowser(host(searchPath({b.string(), a.string()}))),
             (ui::BrowserCommand{(b / "xdg-open").string(), "\"%s\""}));
-  EXPECT_EQ(ui::findDefaultBrowser(host(a.string() + ":" + b.string())).path,
+  EXPECT_EQ(ui::findDefaultBrowser(host(searchPath({a.string(), b.string()}))).path,
             (a / "xdg-open").string());
 }
 
@@ -76,16 +103,18 @@ TEST_F(SearchPath, KnownBrowsersAreTriedInTheirOrder) {
   file(b / "firefox", true);
   file(b / "iexplore", true);
   // firefox comes before opera in the list, whatever directory holds it.
-  EXPECT_EQ(ui::findDefaultBrowser(host(a.string() + ":" + b.string())).path,
+  EXPECT_EQ(ui::findDefaultBrowser(host(searchPath({a.string(), b.string()}))).path,
             (b / "firefox").string());
 }
 
 TEST_F(SearchPath, SkipsWhatCannotRunAndEmptyEntries) {
   const auto a = dir("a"), b = dir("b");
-  file(a / "xdg-open", false);
+#ifndef _WIN32
+  file(a / "xdg-open", false);  // no execute bit: a thing of POSIX
+#endif
   std::filesystem::create_directories(a / "htmlview");
   file(b / "galeon", true);
-  EXPECT_EQ(ui::findDefaultBrowser(host("::" + a.string() + "::" + b.string() + ":")).path,
+  EXPECT_EQ(ui::findDefaultBrowser(host(searchPath({"", a.string(), "", b.string(), ""}))).path,
             (b / "galeon").string());
 }
 
@@ -101,6 +130,7 @@ TEST_F(SearchPath, WindowsUsesTheUrlHandlerOfRundll32) {
   file(sys / "rundll32.exe", true);
   file(other / "firefox.exe", true);
   auto windows = host(other.string() + ";" + sys.string());
+  windows.directorySeparator = kDirectorySeparator;
   windows.windows = true;
   windows.listSeparator = ';';
   windows.executableSuffix = ".exe";
@@ -129,13 +159,14 @@ TEST(WebLink, ClickLogsTheLookupThenStartsTheBrowser) {
   const auto bin = dir.path() / "bin";
   std::filesystem::create_directories(bin);
   std::ofstream(bin / "xdg-open") << "#!/bin/sh\n";
-  ::chmod((bin / "xdg-open").c_str(), 0755);
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms(0755));
   const auto log = dir.path() / "debug.log";
 
   FormFixture f{ui::DebugLog(log.string())};
-  f.platform.host = {.searchPath = bin.string(), .isExecutable = [](const std::string& p) {
-                       return ::access(p.c_str(), X_OK) == 0;
-                     }};
+  f.platform.host = {.searchPath = bin.string(),
+                     .listSeparator = kListSeparator,
+                     .directorySeparator = kDirectorySeparator,
+                     .isExecutable = runnable};
   f.started();
   f.form().Image3->Click();
   f.form().LWebLink1->Click();

@@ -122,6 +122,11 @@ TEST(WaveReader, RejectsMalformedRecordings) {
   }
   {
     Bytes b = wave();
+    set32(b, 4, 1);
+    cases.push_back({"RIFF size smaller than its own header", b});
+  }
+  {
+    Bytes b = wave();
     set32(b, 40, 0xFFFFFFFFu);
     cases.push_back({"data size beyond the file", b});
   }

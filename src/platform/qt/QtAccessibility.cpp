@@ -30,6 +30,22 @@ QAccessible::Role toQtRole(ui::AccessibleRole role) {
   return QAccessible::Client;
 }
 
+// Hidden names are invisible to a screen reader too, though their widget stays.
+class ControlAccessible final : public QAccessibleWidget {
+ public:
+  ControlAccessible(QWidget* widget, const ui::Control& control)
+      : QAccessibleWidget(widget, toQtRole(ui::accessibleRole(control))), control_(control) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (!control_.IsShowing()) s.invisible = true;
+    return s;
+  }
+
+ private:
+  const ui::Control& control_;
+};
+
 QAccessibleInterface* interfaceFor(const QString& /*className*/, QObject* object) {
   auto* bound = dynamic_cast<ControlBound*>(object);
   auto* widget = qobject_cast<QWidget*>(object);
@@ -37,7 +53,7 @@ QAccessibleInterface* interfaceFor(const QString& /*className*/, QObject* object
   // Qt's own interfaces for buttons and check boxes already fit: press, toggle, state.
   if (qobject_cast<QAbstractButton*>(widget) != nullptr) return nullptr;
   // Owned by Qt's accessibility cache once returned.
-  return new QAccessibleWidget(widget, toQtRole(ui::accessibleRole(bound->control())));
+  return new ControlAccessible(widget, bound->control());
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class WidgetPeer final : public ui::ControlPeer {
       case ui::Property::Visible:
         if (isForm) {
           showWindow();
+        } else if (auto* label = dynamic_cast<LabelWidget*>(w)) {
+          label->showName(control_.Visible());
         } else {
           w->setVisible(control_.Visible());
         }

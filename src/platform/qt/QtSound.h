@@ -1,34 +1,25 @@
 #pragma once
 
-#include <QBuffer>
 #include <QByteArray>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/qt/PulsePlayer.h"
 #include "ui/WaveReader.h"
-
-class QAudioSink;
 
 namespace qtui {
 
-// Plays the embedded recordings through one audio sink: a new recording stops
-// the one playing. Each recording is read from the resources once.
+// Plays the embedded recordings, read from the resources once each; a new
+// recording replaces the one playing.
 class QtSound {
  public:
-  QtSound();
-  ~QtSound();
-
-  // Connects to the sound server ahead of the first press.
-  void prepare();
+  // Connects to the sound server ahead of the first press, without waiting.
+  void prepare() { player_.connect(); }
 
   // True when playback of the named recording really started.
   bool play(std::string_view name);
-
-  // The sink's state, for tests: true while it is playing.
-  bool playing() const;
 
  private:
   struct Recording {
@@ -37,10 +28,9 @@ class QtSound {
   };
   const Recording& recording(std::string_view name);
 
+  // Declared before the player, which reads their samples, so that it goes first.
   std::map<std::string, Recording> recordings_;
-  // Declared before the sink, which reads from it, so that the sink goes first.
-  QBuffer buffer_;
-  std::unique_ptr<QAudioSink> sink_;
+  PulsePlayer player_;
 };
 
 }  // namespace qtui

@@ -1,5 +1,6 @@
 #include "platform/qt/QtWidgets.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPalette>
 
@@ -82,6 +83,19 @@ LabelWidget::LabelWidget(ui::Control& control, QWidget* parent)
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setAutoFillBackground(false);
+}
+
+void LabelWidget::showName(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+  update();
+  QAccessibleEvent event(this, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+  QAccessible::updateAccessibility(&event);
+}
+
+void LabelWidget::paintEvent(QPaintEvent* event) {
+  if (shown_) QLabel::paintEvent(event);
 }
 
 PanelWidget::PanelWidget(ui::Control& control, QWidget* parent)

@@ -126,9 +126,20 @@ class CheckBoxWidget final : public InputWidget<QCheckBox> {
   bool handlesClickItself() const override { return true; }
 };
 
+// A label stays in place and only stops drawing and taking input while its
+// control is hidden: showing and hiding a widget under the pointer costs a
+// round trip to the X server each time, which a quick child's presses feel.
 class LabelWidget final : public InputWidget<QLabel> {
  public:
   LabelWidget(ui::Control& control, QWidget* parent);
+  void showName(bool shown);
+  bool nameShown() const { return shown_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool shown_ = true;
 };
 
 class PanelWidget final : public InputWidget<QFrame> {

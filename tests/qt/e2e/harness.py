@@ -290,6 +290,10 @@ class App:
             self.process.wait(5)
         out = self.process.stdout.read() if self.process.stdout else b""
         self.process.stdout.close()
+        # A sanitizer build reports on its output; any report fails the test.
+        for mark in (b"ERROR: AddressSanitizer", b"runtime error:", b"ERROR: LeakSanitizer"):
+            if mark in out:
+                raise AssertionError("sanitizer report:\n" + out.decode(errors="replace"))
         return out
 
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "ui/WaveReader.h"
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace qtui {
+
+// Plays recordings on one PulseAudio stream, handing them to the server a
+// quarter of a second at a time; a new recording drops what is still queued of
+// the last. The samples must outlive the player.
+class PulsePlayer {
+ public:
+  PulsePlayer() = default;
+  ~PulsePlayer();
+  PulsePlayer(const PulsePlayer&) = delete;
+  PulsePlayer& operator=(const PulsePlayer&) = delete;
+
+  // Starts connecting to the sound server without waiting for it.
+  void connect();
+
+  // True when the server took the recording and plays it.
+  bool play(const ui::Wave& wave);
+
+ private:
+  bool contextReady();
+  bool streamReady(const ui::WaveFormat& format);
+  void dropStream();
+  void dropContext();
+  void feed();
+
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  ui::WaveFormat streamFormat_;
+  std::span<const std::uint8_t> unsent_;  // what the server has not been given yet
+};
+
+}  // namespace qtui
