@@ -91,7 +91,6 @@ TEST_F(WindowTest, TheWindowItself) {
   EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
   EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 128, 0));
   EXPECT_EQ(window->normalGeometry(), QRect(388, 210, 628, 454));
-  EXPECT_FALSE(window->windowIcon().isNull());
   const auto flags = window->windowFlags();
   EXPECT_FALSE(flags & Qt::FramelessWindowHint);
   EXPECT_EQ(QApplication::focusWidget(), widget("BSzyja"));

@@ -21,9 +21,10 @@ class WidgetPeer final : public ui::ControlPeer {
   WidgetPeer(ui::Control& control, QWidget* widget) : control_(control), widget_(widget) {
     widget->setObjectName(toQString(control.Name()));
     widget->setAccessibleName(toQString(ui::accessibleName(control)));
-    for (ui::Property p : {ui::Property::Font, ui::Property::Color, ui::Property::Caption,
-                           ui::Property::Checked, ui::Property::Bounds, ui::Property::Cursor,
-                           ui::Property::Visible}) {
+    // Visibility first: a hidden name need not measure its text yet.
+    for (ui::Property p : {ui::Property::Visible, ui::Property::Font, ui::Property::Color,
+                           ui::Property::Caption, ui::Property::Checked, ui::Property::Bounds,
+                           ui::Property::Cursor}) {
       if (control.kind() == ui::ControlKind::Form && p == ui::Property::Visible) continue;
       sync(p);
     }
@@ -131,6 +132,9 @@ class WidgetPeer final : public ui::ControlPeer {
     const ui::Rect& r = control_.BoundsRect();
     if (control_.kind() == ui::ControlKind::Form) {
       w->setGeometry(r.left, r.top, r.width, r.height);
+    } else if (auto* label = dynamic_cast<LabelWidget*>(w)) {
+      w->move(r.left, r.top);
+      label->fitToText();
     } else if (sizesToText(control_)) {
       w->move(r.left, r.top);
       w->resize(w->sizeHint());

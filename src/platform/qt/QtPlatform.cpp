@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "platform/qt/PosixProcess.h"
 #include "platform/qt/QtAccessibility.h"
@@ -34,6 +36,26 @@ QIcon applicationIcon() {
   return icon;
 }
 
+// Runs an action once, right after a widget's first paint.
+class AfterFirstPaint final : public QObject {
+ public:
+  AfterFirstPaint(QWidget* widget, std::function<void()> action) : action_(std::move(action)) {
+    if (widget != nullptr) widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && action_) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, std::exchange(action_, nullptr));
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
 bool isExecutableFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -51,7 +73,6 @@ bool haveDisplay() {
 }
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(disableScaling(argc), argv) {
-  QApplication::setWindowIcon(applicationIcon());
   installAccessibility();
 }
 
@@ -63,8 +84,12 @@ std::unique_ptr<ui::ControlPeer> QtPlatform::createPeer(ui::Control& control) {
 
 void QtPlatform::runEventLoop(ui::Form& mainForm) {
   mainForm_ = &mainForm;
-  // The sound server connection is made once the first frame is on its way.
-  QTimer::singleShot(0, &application_, [this] { sound_.prepare(); });
+  // The window icon's six pictures are decoded, and the sound server connected,
+  // once the first frame is painted.
+  AfterFirstPaint afterStart(widgetOf(mainForm), [this] {
+    QApplication::setWindowIcon(applicationIcon());
+    sound_.prepare();
+  });
   QApplication::exec();
   mainForm_ = nullptr;
 }

@@ -85,9 +85,15 @@ LabelWidget::LabelWidget(ui::Control& control, QWidget* parent)
   setAutoFillBackground(false);
 }
 
+void LabelWidget::fitToText() {
+  fitPending_ = !shown_;
+  if (!fitPending_) resize(sizeHint());
+}
+
 void LabelWidget::showName(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
+  if (shown_ && fitPending_) fitToText();
   setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
   update();
   QAccessibleEvent event(this, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);

@@ -134,12 +134,15 @@ class LabelWidget final : public InputWidget<QLabel> {
   LabelWidget(ui::Control& control, QWidget* parent);
   void showName(bool shown);
   bool nameShown() const { return shown_; }
+  // Sizes the label to its text; while hidden, once it is next shown.
+  void fitToText();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   bool shown_ = true;
+  bool fitPending_ = false;
 };
 
 class PanelWidget final : public InputWidget<QFrame> {

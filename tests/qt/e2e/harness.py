@@ -223,7 +223,7 @@ def find(needle, haystack, start=0):
 class App:
     """The program on a display, with its window found the moment it maps."""
 
-    def __init__(self, display, args=(), env=None, program=PROGRAM, title=TITLE):
+    def __init__(self, display, args=(), env=None, program=PROGRAM, title=TITLE, timeout=15):
         self.display = display
         self.title = title
         full_env = dict(display.env, **(env or {}))
@@ -231,10 +231,10 @@ class App:
         self.process = subprocess.Popen([program, *args], env=full_env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.seen_geometries = []
-        self.window = wait_until(self._find, timeout=15, interval=0.005)
+        self.window = wait_until(self._find, timeout=timeout, interval=0.005)
         if not self.window:
             raise AssertionError("no window titled %r appeared" % title)
-        self.client = wait_until(self._maximized_client, timeout=10)
+        self.client = wait_until(self._maximized_client, timeout=timeout)
 
     def _find(self):
         found = self.display.windows(self.title)

@@ -1,6 +1,7 @@
 """The main window on a real X screen with a window manager."""
 
 import os
+import re
 import tempfile
 import time
 import unittest
@@ -29,6 +30,15 @@ class WindowTest(DisplayTestCase):
         left, top, width, height, _ = app.client
         self.assertEqual(width, SCREEN[0])
         self.assertGreater(height, SCREEN[1] - 60)
+
+    def test_the_window_carries_the_icon_in_every_size(self):
+        app = self.start()
+        def sizes():
+            out = self.display.x(["xprop", "-len", "2000000", "-id", str(app.window),
+                                  "_NET_WM_ICON"]).decode()
+            return re.findall(r"Icon \((\d+) x \d+\)", out)
+        self.assertTrue(wait_until(sizes, timeout=5), "the window has an icon")
+        self.assertEqual(sorted(int(s) for s in sizes()), [16, 32, 48, 64, 128, 256])
 
     def test_the_figure_sits_at_the_top_left(self):
         app = self.start()
