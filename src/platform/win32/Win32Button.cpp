@@ -1,0 +1,102 @@
+#include <windows.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "platform/win32/Win32PeerTypes.h"
+#include "platform/win32/Win32Peers.h"
+#include "platform/win32/Win32Platform.h"
+#include "ui/Form.h"
+
+namespace win32ui {
+
+ButtonPeer::ButtonPeer(Win32Platform& platform, ui::Control& control)
+    : WindowedPeer(platform, control) {
+  const bool checkBox = control.kind() == ui::ControlKind::CheckBox;
+  const DWORD style = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS |
+                      static_cast<DWORD>(checkBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON);
+  HWND window = CreateWindowExW(0, L"BUTTON", L"", style, 0, 0, 0, 0, windowOf(*control.Parent()),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(newChildId())),
+                                platform.instance(), nullptr);
+  // Later controls lie above earlier ones, as the description creates them.
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowSubclass(window, &ButtonPeer::procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+  adopt(window);
+  if (checkBox) sync(ui::Property::Checked);
+}
+
+void ButtonPeer::sync(ui::Property property) {
+  if (property == ui::Property::Checked) {
+    if (const auto* box = dynamic_cast<const ui::CheckBox*>(&control()); box && window()) {
+      SendMessageW(window(), BM_SETCHECK, box->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    return;
+  }
+  WindowedPeer::sync(property);
+}
+
+LRESULT CALLBACK ButtonPeer::procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                       DWORD_PTR self) {
+  auto* peer = reinterpret_cast<ButtonPeer*>(self);
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, &ButtonPeer::procedure, id);
+    RemovePropW(window, kPeerProperty);
+    peer->windowGone();
+    return DefSubclassProc(window, message, w, l);
+  }
+  LRESULT result = 0;
+  bool handled = false;
+  peer->guarded([&] {
+    result = peer->handle(message, w, l);
+    handled = true;
+  });
+  return handled ? result : 0;
+}
+
+LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
+  HWND own = window();
+  if (isMousePress(message)) return press(message, w, l);
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (!tracking_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, own, 0};
+        tracking_ = TrackMouseEvent(&track) != FALSE;
+        guarded([&] { control().MouseEnter(); });
+      }
+      break;
+    case WM_MOUSELEAVE:
+      tracking_ = false;
+      guarded([&] { control().MouseLeave(); });
+      break;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(w) == own && LOWORD(l) == HTCLIENT) {
+        SetCursor(cursorFor(control().GetCursor()));
+        return TRUE;
+      }
+      break;
+    case WM_SETFOCUS: {
+      const LRESULT result = DefSubclassProc(own, message, w, l);
+      control().form().focusChangedByUser(&control());
+      return result;
+    }
+    default:
+      break;
+  }
+  return DefSubclassProc(own, message, w, l);
+}
+
+// Every press of every button is the control's mouse-down, the second press of a
+// double click too; then the left button pushes and clicks as the system's does.
+LRESULT ButtonPeer::press(UINT message, WPARAM w, LPARAM l) {
+  HWND own = window();
+  const MousePress p = mousePress(message, w, l);
+  guarded([&] { control().MouseDown(p.button, p.shift, p.at.x, p.at.y); });
+  const bool extra = message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK;
+  if (p.button != ui::MouseButton::Left) return extra ? TRUE : 0;
+  // Unless a dialog of the handler took the release meanwhile.
+  const bool stillDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+  if (!IsWindow(own) || !IsWindowVisible(own) || !stillDown) return 0;
+  return DefSubclassProc(own, message, w, l);
+}
+
+}  // namespace win32ui

@@ -1,0 +1,357 @@
+#include <windows.h>
+
+#include <windowsx.h>
+
+#include "platform/win32/Win32PeerTypes.h"
+#include "platform/win32/Win32Peers.h"
+#include "platform/win32/Win32Platform.h"
+#include "ui/Form.h"
+
+namespace win32ui {
+
+namespace {
+
+int nextChildId() {
+  // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Esc.
+  static int id = 100;
+  return id++;
+}
+
+ui::Form& asForm(ui::Control& control) {
+  return static_cast<ui::Form&>(control);
+}
+
+int showCommand(ui::WindowState state) {
+  switch (state) {
+    case ui::WindowState::Maximized:
+      return SW_SHOWMAXIMIZED;
+    case ui::WindowState::Minimized:
+      return SW_SHOWMINIMIZED;
+    case ui::WindowState::Normal:
+      break;
+  }
+  return SW_SHOWNORMAL;
+}
+
+struct Press {
+  ui::MouseButton button;
+  bool doubleClick;
+};
+
+Press pressOf(UINT message, WPARAM w) {
+  const bool second = GET_XBUTTON_WPARAM(w) == XBUTTON2;
+  switch (message) {
+    case WM_LBUTTONDBLCLK:
+      return {ui::MouseButton::Left, true};
+    case WM_RBUTTONDOWN:
+      return {ui::MouseButton::Right, false};
+    case WM_RBUTTONDBLCLK:
+      return {ui::MouseButton::Right, true};
+    case WM_MBUTTONDOWN:
+      return {ui::MouseButton::Middle, false};
+    case WM_MBUTTONDBLCLK:
+      return {ui::MouseButton::Middle, true};
+    case WM_XBUTTONDOWN:
+      return {second ? ui::MouseButton::Extra2 : ui::MouseButton::Extra1, false};
+    case WM_XBUTTONDBLCLK:
+      return {second ? ui::MouseButton::Extra2 : ui::MouseButton::Extra1, true};
+    default:
+      return {ui::MouseButton::Left, false};
+  }
+}
+
+}  // namespace
+
+bool isMousePress(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+MousePress mousePress(UINT message, WPARAM w, LPARAM l) {
+  const Press p = pressOf(message, w);
+  return {p.button, shiftState(GET_KEYSTATE_WPARAM(w), p.doubleClick),
+          POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}};
+}
+
+int newChildId() {
+  return nextChildId();
+}
+
+ContainerPeer::ContainerPeer(Win32Platform& platform, ui::Control& control)
+    : WindowedPeer(platform, control) {
+  background_.reset(CreateSolidBrush(colorRef(control.GetColor())));
+  HWND window = nullptr;
+  if (isForm()) {
+    window = CreateWindowExW(
+        WS_EX_CONTROLPARENT, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, platform.instance(), this);
+  } else {
+    window = CreateWindowExW(
+        WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+        0, 0, windowOf(*control.Parent()),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(newChildId())), platform.instance(), this);
+    // Later controls lie above earlier ones, as the description creates them.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  adopt(window);
+}
+
+LRESULT CALLBACK ContainerPeer::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* peer = static_cast<ContainerPeer*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+    peer->setWindow(window);
+  }
+  auto* peer = reinterpret_cast<ContainerPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (peer == nullptr) return DefWindowProcW(window, message, w, l);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    RemovePropW(window, kPeerProperty);
+    peer->windowGone();
+    return DefWindowProcW(window, message, w, l);
+  }
+  LRESULT result = 0;
+  bool handled = false;
+  peer->guarded([&] { handled = peer->handle(message, w, l, result); });
+  return handled ? result : DefWindowProcW(window, message, w, l);
+}
+
+bool ContainerPeer::handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+  if (isMousePress(message)) {
+    press(message, w, l);
+    result = message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK ? TRUE : 0;
+    return true;
+  }
+  switch (message) {
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window(), &ps);
+      paint(dc, ps.rcPaint);
+      EndPaint(window(), &ps);
+      return true;
+    }
+    case WM_PRINTCLIENT: {
+      RECT all;
+      GetClientRect(window(), &all);
+      paint(reinterpret_cast<HDC>(w), all);
+      return true;
+    }
+    case WM_LBUTTONUP:
+      release(l);
+      return true;
+    case WM_MOUSEMOVE:
+      hover({GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+      return true;
+    case WM_MOUSELEAVE:
+      tracking_ = false;
+      hover({-1, -1});
+      return true;
+    case WM_CAPTURECHANGED:
+      pressed_ = nullptr;
+      return true;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(w) != window() || LOWORD(l) != HTCLIENT) return false;
+      setCursor();
+      result = TRUE;
+      return true;
+    case WM_COMMAND:
+      command(w, l);
+      return true;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      result = reinterpret_cast<LRESULT>(
+          controlColors(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l)));
+      return true;
+    default:
+      break;
+  }
+  if (!isForm()) return false;
+  switch (message) {
+    case WM_SIZE:
+      if (w > SIZE_MAXIMIZED) return false;
+      asForm(control()).windowStateChangedByUser(w == SIZE_MAXIMIZED   ? ui::WindowState::Maximized
+                                                 : w == SIZE_MINIMIZED ? ui::WindowState::Minimized
+                                                                       : ui::WindowState::Normal);
+      return false;
+    case WM_ACTIVATE:
+      return activated(LOWORD(w) != WA_INACTIVE && HIWORD(w) == 0);
+    case WM_DESTROY:
+      // Closed by the user, not by the program letting go of its form: the event loop ends.
+      if (!destroying()) PostQuitMessage(0);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void ContainerPeer::sync(ui::Property property) {
+  HWND own = window();
+  if (own == nullptr) return;
+  switch (property) {
+    case ui::Property::Color:
+      background_.reset(CreateSolidBrush(colorRef(control().GetColor())));
+      InvalidateRect(own, nullptr, FALSE);
+      return;
+    case ui::Property::WindowState:
+      if (isForm() && IsWindowVisible(own)) {
+        switch (asForm(control()).GetWindowState()) {
+          case ui::WindowState::Maximized:
+            ShowWindow(own, SW_MAXIMIZE);
+            break;
+          case ui::WindowState::Minimized:
+            ShowWindow(own, SW_MINIMIZE);
+            break;
+          case ui::WindowState::Normal:
+            ShowWindow(own, SW_RESTORE);
+            break;
+        }
+      }
+      return;
+    default:
+      WindowedPeer::sync(property);
+  }
+}
+
+// The window is shown in its final state at once, so it is never seen at another size.
+void ContainerPeer::show() {
+  if (!isForm()) {
+    WindowedPeer::show();
+    return;
+  }
+  ShowWindow(window(), showCommand(asForm(control()).GetWindowState()));
+  UpdateWindow(window());
+}
+
+// The form's bounds are its client area in screen pixels.
+void ContainerPeer::place() {
+  if (!isForm()) {
+    WindowedPeer::place();
+    return;
+  }
+  const ui::Rect& r = control().BoundsRect();
+  RECT outer{r.left, r.top, r.right(), r.bottom()};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_EXSTYLE)));
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(window(), &placement);
+  placement.rcNormalPosition = outer;
+  if (!IsWindowVisible(window())) placement.showCmd = SW_HIDE;
+  SetWindowPlacement(window(), &placement);
+}
+
+void ContainerPeer::paint(HDC dc, const RECT& area) {
+  FillRect(dc, &area, background_.get());
+  if (!isForm()) {
+    RECT all;
+    GetClientRect(window(), &all);
+    DrawEdge(dc, &all, BDR_RAISEDINNER, BF_RECT);
+  }
+  for (const auto& child : control().children()) {
+    if (child->isWindowed() || !child->Visible()) continue;
+    if (const auto* graphic = dynamic_cast<const GraphicPeer*>(child->peer())) graphic->paint(dc);
+  }
+}
+
+// The top-most graphic control at a point of the client area: the last created.
+ui::Control* ContainerPeer::graphicAt(POINT at) const {
+  const auto& children = control().children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if ((*child)->isWindowed() || !(*child)->Visible()) continue;
+    if (win32ui::shownBounds(**child).contains(at.x, at.y)) return child->get();
+  }
+  return nullptr;
+}
+
+void ContainerPeer::press(UINT message, WPARAM w, LPARAM l) {
+  const MousePress p = mousePress(message, w, l);
+  ui::Control* target = graphicAt(p.at);
+  ui::Control& pressed = target != nullptr ? *target : control();
+  const ui::Rect shown = target != nullptr ? win32ui::shownBounds(*target) : ui::Rect{};
+  guarded([&] { pressed.MouseDown(p.button, p.shift, p.at.x - shown.left, p.at.y - shown.top); });
+  // A left press released over the same control is its click, unless a dialog
+  // of the handler took the release meanwhile.
+  const bool stillDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+  if (target != nullptr && message == WM_LBUTTONDOWN && stillDown && window() != nullptr) {
+    pressed_ = target;
+    SetCapture(window());
+  }
+}
+
+void ContainerPeer::release(LPARAM l) {
+  ui::Control* pressed = pressed_;
+  if (pressed == nullptr) return;
+  ReleaseCapture();
+  pressed_ = nullptr;
+  if (graphicAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)}) == pressed) guarded([&] { pressed->Click(); });
+}
+
+void ContainerPeer::hover(POINT at) {
+  if (!tracking_ && at.x >= 0) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window(), 0};
+    tracking_ = TrackMouseEvent(&track) != FALSE;
+  }
+  RECT client;
+  GetClientRect(window(), &client);
+  ui::Control* now = PtInRect(&client, at) ? graphicAt(at) : nullptr;
+  if (now == hovered_) return;
+  ui::Control* before = hovered_;
+  hovered_ = now;
+  if (before != nullptr) guarded([&] { before->MouseLeave(); });
+  if (now != nullptr) guarded([&] { now->MouseEnter(); });
+}
+
+void ContainerPeer::setCursor() {
+  POINT at{};
+  GetCursorPos(&at);
+  ScreenToClient(window(), &at);
+  const ui::Control* under = graphicAt(at);
+  SetCursor(cursorFor((under != nullptr ? *under : control()).GetCursor()));
+}
+
+void ContainerPeer::command(WPARAM w, LPARAM l) {
+  HWND child = reinterpret_cast<HWND>(l);
+  if (HIWORD(w) != BN_CLICKED || child == nullptr) return;
+  ui::Control* clicked = controlOf(child);
+  if (clicked == nullptr || clicked->Parent() != &control()) return;
+  if (clicked->kind() == ui::ControlKind::CheckBox) {
+    static_cast<ui::CheckBox*>(clicked)->checkedByUser(SendMessageW(child, BM_GETCHECK, 0, 0) ==
+                                                       BST_CHECKED);
+  } else if (clicked->kind() == ui::ControlKind::Button) {
+    guarded([&] { clicked->Click(); });
+  }
+}
+
+HBRUSH ContainerPeer::controlColors(HDC dc, HWND child) {
+  const ui::Control* shown = controlOf(child);
+  SetTextColor(
+      dc, shown != nullptr ? colorRef(shown->EffectiveFont().color) : GetSysColor(COLOR_BTNTEXT));
+  SetBkColor(dc, colorRef(control().GetColor()));
+  return background_.get();
+}
+
+// Activation gives the focus back to the form's active control.
+bool ContainerPeer::activated(bool active) {
+  if (!active) return false;
+  const ui::Control* target = asForm(control()).ActiveControl();
+  HWND focus = target != nullptr ? windowOf(*target) : nullptr;
+  if (focus == nullptr || !target->IsShowing()) return false;
+  SetFocus(focus);
+  return true;
+}
+
+}  // namespace win32ui

@@ -1,0 +1,54 @@
+#include "platform/win32/Win32Gdi.h"
+
+#include <string>
+
+#include "platform/win32/Win32Text.h"
+
+namespace win32ui {
+
+COLORREF colorRef(ui::Color color) {
+  if (color.isSystem()) return GetSysColor(color.systemIndex());
+  return RGB(color.red(), color.green(), color.blue());
+}
+
+namespace {
+
+LOGFONTW messageFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    LOGFONTW fallback{};
+    fallback.lfHeight = -11;
+    wcscpy(fallback.lfFaceName, L"MS Shell Dlg 2");
+    return fallback;
+  }
+  return metrics.lfMessageFont;
+}
+
+}  // namespace
+
+GdiObject<HFONT> createFont(const ui::Font& font) {
+  static const LOGFONTW base = messageFont();
+  const std::wstring face = font.name.empty() ? std::wstring(base.lfFaceName) : widen(font.name);
+  const int height = font.height != 0 ? font.height : base.lfHeight;
+  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                      font.underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+}
+
+SIZE textExtent(HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(nullptr);
+  SIZE size{};
+  {
+    const Selected selected(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    size.cy = metrics.tmHeight;
+  }
+  ReleaseDC(nullptr, dc);
+  return size;
+}
+
+}  // namespace win32ui

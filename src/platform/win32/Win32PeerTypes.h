@@ -1,0 +1,161 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/win32/Win32Gdi.h"
+#include "platform/win32/Win32Picture.h"
+#include "ui/Control.h"
+#include "ui/Controls.h"
+
+// The peer classes, shared by the files that implement them.
+namespace win32ui {
+
+class Win32Platform;
+
+// Every window of ours carries its peer under this name.
+inline constexpr wchar_t kPeerProperty[] = L"cialo.peer";
+
+class Peer : public ui::ControlPeer {
+ public:
+  Peer(Win32Platform& platform, ui::Control& control) : platform_(platform), control_(control) {}
+
+  ui::Control& control() const { return control_; }
+  Win32Platform& platform() const { return platform_; }
+  virtual HWND window() const { return nullptr; }
+  virtual ui::Rect shownBounds() const { return control_.BoundsRect(); }
+
+ protected:
+  // Runs work for a window procedure: whatever it throws goes to the
+  // application's error box and never back into Windows.
+  void guarded(const std::function<void()>& work) const;
+
+ private:
+  Win32Platform& platform_;
+  ui::Control& control_;
+};
+
+Peer* peerOf(const ui::Control& control);
+HCURSOR cursorFor(ui::Cursor cursor);
+ui::ShiftState shiftState(WPARAM keys, bool doubleClick);
+// A control id for a new child window.
+int newChildId();
+
+// A press of any mouse button, from its window message.
+struct MousePress {
+  ui::MouseButton button;
+  ui::ShiftState shift;
+  POINT at;
+};
+bool isMousePress(UINT message);
+MousePress mousePress(UINT message, WPARAM w, LPARAM l);
+
+// A control with a native window of its own.
+class WindowedPeer : public Peer {
+ public:
+  WindowedPeer(Win32Platform& platform, ui::Control& control) : Peer(platform, control) {}
+
+  HWND window() const override { return window_; }
+  // The window was destroyed from outside, as when the user closed the form.
+  void windowGone() { window_ = nullptr; }
+  HFONT font() const { return font_.get(); }
+
+  void sync(ui::Property property) override;
+
+ protected:
+  // Applies every property to the new window, then shows it as its control is.
+  void adopt(HWND window);
+  void setWindow(HWND window) { window_ = window; }
+  // Each kind destroys its window in its own destructor, while the window's
+  // messages can still reach all of it.
+  void destroyWindow();
+  bool destroying() const { return destroying_; }
+  virtual void show();
+  virtual void place();
+
+ private:
+  void hide();
+  void applyCursor() const;
+
+  HWND window_ = nullptr;
+  GdiObject<HFONT> font_;
+  bool destroying_ = false;
+};
+
+// A push button or the check box: the system's BUTTON class, subclassed to see
+// every mouse button.
+class ButtonPeer final : public WindowedPeer {
+ public:
+  ButtonPeer(Win32Platform& platform, ui::Control& control);
+  ~ButtonPeer() override { destroyWindow(); }
+  void sync(ui::Property property) override;
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                    DWORD_PTR self);
+  LRESULT handle(UINT message, WPARAM w, LPARAM l);
+  LRESULT press(UINT message, WPARAM w, LPARAM l);
+
+  bool tracking_ = false;
+};
+
+// The form or the panel: paints its graphic children beneath its child windows
+// and hands them the mouse.
+class ContainerPeer final : public WindowedPeer {
+ public:
+  ContainerPeer(Win32Platform& platform, ui::Control& control);
+
+  ~ContainerPeer() override { destroyWindow(); }
+  void sync(ui::Property property) override;
+
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+
+ protected:
+  void show() override;
+  void place() override;
+
+ private:
+  bool isForm() const { return control().kind() == ui::ControlKind::Form; }
+  bool handle(UINT message, WPARAM w, LPARAM l, LRESULT& result);
+  void paint(HDC dc, const RECT& area);
+  ui::Control* graphicAt(POINT at) const;
+  void press(UINT message, WPARAM w, LPARAM l);
+  void release(LPARAM l);
+  void hover(POINT at);
+  void setCursor();
+  void command(WPARAM w, LPARAM l);
+  HBRUSH controlColors(HDC dc, HWND child);
+  bool activated(bool active);
+
+  GdiObject<HBRUSH> background_;
+  ui::Control* pressed_ = nullptr;
+  ui::Control* hovered_ = nullptr;
+  bool tracking_ = false;
+};
+
+// A label, the shape or the image: drawn by its parent's window.
+class GraphicPeer final : public Peer {
+ public:
+  GraphicPeer(Win32Platform& platform, ui::Control& control);
+  ~GraphicPeer() override;
+
+  void sync(ui::Property property) override;
+  ui::Rect shownBounds() const override { return shown_; }
+  void paint(HDC dc) const;
+
+ private:
+  HWND parentWindow() const;
+  void measure();
+  void invalidate() const;
+  void paintLabel(HDC dc) const;
+  void paintShape(HDC dc) const;
+  void paintImage(HDC dc) const;
+
+  ui::Rect shown_;
+  GdiObject<HFONT> font_;
+  Picture picture_;
+};
+
+}  // namespace win32ui

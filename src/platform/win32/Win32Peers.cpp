@@ -1,0 +1,180 @@
+#include "platform/win32/Win32Peers.h"
+
+#include "platform/win32/Win32Keyboard.h"
+#include "platform/win32/Win32PeerTypes.h"
+#include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32Text.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace win32ui {
+
+namespace {
+
+HICON mainIcon(HINSTANCE instance, int metricX, int metricY) {
+  return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(metricX),
+                                       GetSystemMetrics(metricY), LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+void Peer::guarded(const std::function<void()>& work) const {
+  try {
+    work();
+  } catch (...) {
+    control_.form().application().handleException(std::current_exception());
+  }
+}
+
+Peer* peerOf(const ui::Control& control) {
+  return dynamic_cast<Peer*>(control.peer());
+}
+
+HWND windowOf(const ui::Control& control) {
+  const Peer* peer = peerOf(control);
+  return peer != nullptr ? peer->window() : nullptr;
+}
+
+ui::Control* controlOf(HWND window) {
+  auto* peer = static_cast<Peer*>(GetPropW(window, kPeerProperty));
+  return peer != nullptr ? &peer->control() : nullptr;
+}
+
+ui::Rect shownBounds(const ui::Control& control) {
+  const Peer* peer = peerOf(control);
+  return peer != nullptr ? peer->shownBounds() : control.BoundsRect();
+}
+
+HCURSOR cursorFor(ui::Cursor cursor) {
+  return LoadCursorW(nullptr, cursor == ui::Cursor::HandPoint ? IDC_HAND : IDC_ARROW);
+}
+
+ui::ShiftState shiftState(WPARAM keys, bool doubleClick) {
+  ui::ShiftState s = doubleClick ? ui::ShiftState{ui::ssDouble} : ui::ShiftState{0};
+  if (keys & MK_SHIFT) s |= ui::ssShift;
+  if (keys & MK_CONTROL) s |= ui::ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) s |= ui::ssAlt;
+  if (keys & MK_LBUTTON) s |= ui::ssLeft;
+  if (keys & MK_RBUTTON) s |= ui::ssRight;
+  if (keys & MK_MBUTTON) s |= ui::ssMiddle;
+  if (keys & MK_XBUTTON1) s |= ui::ssExtra1;
+  if (keys & MK_XBUTTON2) s |= ui::ssExtra2;
+  return s;
+}
+
+void WindowedPeer::adopt(HWND window) {
+  window_ = window;
+  SetPropW(window, kPeerProperty, static_cast<Peer*>(this));
+  for (ui::Property p : {ui::Property::Font, ui::Property::Caption, ui::Property::Bounds}) sync(p);
+  if (control().kind() != ui::ControlKind::Form && control().Visible()) show();
+}
+
+void WindowedPeer::destroyWindow() {
+  destroying_ = true;
+  if (window_ == nullptr) return;
+  RemovePropW(window_, kPeerProperty);
+  DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void WindowedPeer::sync(ui::Property property) {
+  if (window_ == nullptr) return;
+  switch (property) {
+    case ui::Property::Visible:
+      if (control().Visible()) {
+        show();
+      } else {
+        hide();
+      }
+      break;
+    case ui::Property::Bounds:
+      place();
+      break;
+    case ui::Property::Caption:
+      SetWindowTextW(window_, widen(control().Caption()).c_str());
+      break;
+    case ui::Property::Font:
+      font_ = createFont(control().EffectiveFont());
+      SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+      break;
+    case ui::Property::Color:
+      InvalidateRect(window_, nullptr, TRUE);
+      break;
+    case ui::Property::Cursor:
+      applyCursor();
+      break;
+    case ui::Property::Focus:
+      // Before the window shows, its activation gives the focus to the form's active control.
+      if (IsWindowVisible(GetAncestor(window_, GA_ROOT))) SetFocus(window_);
+      break;
+    case ui::Property::Checked:
+    case ui::Property::Shape:
+    case ui::Property::WindowState:
+      break;
+  }
+}
+
+void WindowedPeer::show() {
+  ShowWindow(window_, SW_SHOWNA);
+}
+
+void WindowedPeer::hide() {
+  HWND focus = GetFocus();
+  const bool hadFocus = focus != nullptr && (focus == window_ || IsChild(window_, focus));
+  const ui::Control* focused = hadFocus ? controlOf(focus) : nullptr;
+  ShowWindow(window_, SW_HIDE);
+  // As on the other platforms, the focus goes on to the next control that shows.
+  if (hadFocus && control().kind() != ui::ControlKind::Form) {
+    moveFocusFrom(GetAncestor(window_, GA_ROOT), focused, true);
+  }
+}
+
+void WindowedPeer::place() {
+  const ui::Rect& r = control().BoundsRect();
+  SetWindowPos(window_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowedPeer::applyCursor() const {
+  POINT at{};
+  if (GetCursorPos(&at) && WindowFromPoint(at) == window_) {
+    SetCursor(cursorFor(control().GetCursor()));
+  }
+}
+
+std::unique_ptr<ui::ControlPeer> createWin32Peer(Win32Platform& platform, ui::Control& control) {
+  switch (control.kind()) {
+    case ui::ControlKind::Form:
+    case ui::ControlKind::Panel:
+      return std::make_unique<ContainerPeer>(platform, control);
+    case ui::ControlKind::Button:
+    case ui::ControlKind::CheckBox:
+      return std::make_unique<ButtonPeer>(platform, control);
+    case ui::ControlKind::Label:
+    case ui::ControlKind::Shape:
+    case ui::ControlKind::Image:
+      break;
+  }
+  return std::make_unique<GraphicPeer>(platform, control);
+}
+
+void registerWindowClasses(HINSTANCE instance) {
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof form;
+  form.style = CS_DBLCLKS;
+  form.lpfnWndProc = &ContainerPeer::procedure;
+  form.hInstance = instance;
+  form.hIcon = mainIcon(instance, SM_CXICON, SM_CYICON);
+  form.hIconSm = mainIcon(instance, SM_CXSMICON, SM_CYSMICON);
+  form.lpszClassName = kFormClass;
+  RegisterClassExW(&form);
+
+  WNDCLASSEXW panel{};
+  panel.cbSize = sizeof panel;
+  panel.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  panel.lpfnWndProc = &ContainerPeer::procedure;
+  panel.hInstance = instance;
+  panel.lpszClassName = kPanelClass;
+  RegisterClassExW(&panel);
+}
+
+}  // namespace win32ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "ui/Control.h"
+
+namespace win32ui {
+
+class Win32Platform;
+
+// The window classes of the form and of the panel.
+inline constexpr wchar_t kFormClass[] = L"CialoForm";
+inline constexpr wchar_t kPanelClass[] = L"CialoPanel";
+
+// The window that shows a windowed control (the form, the panel, a button or the
+// check box); nullptr for a graphic control or one without a peer yet.
+HWND windowOf(const ui::Control& control);
+
+// The control that one of our windows shows; nullptr for any other window.
+ui::Control* controlOf(HWND window);
+
+// Where a control shows, in its parent's client coordinates; a label is as
+// large as its text.
+ui::Rect shownBounds(const ui::Control& control);
+
+// A peer for the control: a native window for the windowed kinds, a picture
+// painted by the parent window for labels, shapes and images.
+std::unique_ptr<ui::ControlPeer> createWin32Peer(Win32Platform& platform, ui::Control& control);
+
+void registerWindowClasses(HINSTANCE instance);
+
+}  // namespace win32ui

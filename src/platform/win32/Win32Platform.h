@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/win32/Win32Picture.h"
+#include "ui/Platform.h"
+
+namespace win32ui {
+
+// The raw Win32 back end, with winmm for the recordings.
+class Win32Platform final : public ui::Platform {
+ public:
+  explicit Win32Platform(HINSTANCE instance);
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override;
+  void runEventLoop(ui::Form& mainForm) override;
+  void messageDialog(std::string_view caption, std::string_view text, ui::DialogIcon icon) override;
+  ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
+  bool playSound(std::string_view name) override;
+  ui::BrowserHost browserHost() override;
+  void startProcess(const std::string& commandLine) override;
+  [[noreturn]] void terminate(int exitCode) override;
+
+  HINSTANCE instance() const { return instance_; }
+
+  // Starts a recording by its resource name; true when it started. The default
+  // plays the executable's WAVE resource; tests put another in.
+  std::function<bool(const std::string& name)> soundService;
+
+  // Handles one message as the event loop does: Tab, the arrows and Enter
+  // along the tab order, then the dialog manager, then the window.
+  void dispatch(MSG& message);
+  // Handles every message waiting; false once WM_QUIT came.
+  bool processPendingMessages();
+
+ private:
+  HWND dialogOwner() const;
+
+  HINSTANCE instance_;
+  GdiPlusSession gdiPlus_;
+  ui::Form* mainForm_ = nullptr;
+};
+
+}  // namespace win32ui

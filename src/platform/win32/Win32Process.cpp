@@ -1,0 +1,54 @@
+#include "platform/win32/Win32Process.h"
+
+#include <windows.h>
+
+#include "platform/win32/Win32Text.h"
+#include "ui/Error.h"
+
+namespace win32ui {
+
+namespace {
+
+std::string environmentVariable(const wchar_t* name) {
+  std::wstring value(256, L'\0');
+  DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+  if (length > value.size()) {
+    value.resize(length);
+    length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+  }
+  if (length == 0 || length > value.size()) return {};
+  value.resize(length);
+  return narrow(value);
+}
+
+bool isProgramFile(const std::string& file) {
+  const DWORD attributes = GetFileAttributesW(widen(file).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+ui::BrowserHost windowsBrowserHost() {
+  return {.windows = true,
+          .searchPath = environmentVariable(L"PATH"),
+          .listSeparator = ';',
+          .directorySeparator = '\\',
+          .executableSuffix = ".exe",
+          .isExecutable = isProgramFile};
+}
+
+void startDetachedProcess(const std::string& commandLine) {
+  std::wstring line = widen(commandLine);  // CreateProcessW may write into it
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    const DWORD code = GetLastError();
+    throw ui::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+}  // namespace win32ui

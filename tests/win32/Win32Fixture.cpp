@@ -1,0 +1,244 @@
+#include "Win32Fixture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+ui::Control* find(ui::Control& at, std::string_view name) {
+  if (at.Name() == name) return &at;
+  for (const auto& child : at.children()) {
+    if (ui::Control* c = find(*child, name)) return c;
+  }
+  return nullptr;
+}
+
+void send(INPUT input) {
+  if (SendInput(1, &input, sizeof input) != 1) throw std::runtime_error("SendInput failed");
+}
+
+INPUT mouse(DWORD flags, DWORD data = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  input.mi.mouseData = data;
+  return input;
+}
+
+struct ButtonFlags {
+  DWORD down, up, data;
+};
+
+ButtonFlags flagsOf(Button button) {
+  switch (button) {
+    case Button::Left:
+      return {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0};
+    case Button::Right:
+      return {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 0};
+    case Button::Middle:
+      return {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 0};
+    case Button::X1:
+      return {MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP, XBUTTON1};
+    case Button::X2:
+      break;
+  }
+  return {MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP, XBUTTON2};
+}
+
+}  // namespace
+
+void pumpFor(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+    gPlatform->processPendingMessages();
+    Sleep(5);
+  }
+}
+
+bool pumpUntil(const std::function<bool()>& done, DWORD timeout) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeout) return false;
+    gPlatform->processPendingMessages();
+    Sleep(5);
+  }
+  // What the input started may still go on: let it finish.
+  pumpFor(30);
+  return true;
+}
+
+void pointerTo(POINT screen) {
+  SetCursorPos(screen.x, screen.y);
+  send(mouse(MOUSEEVENTF_MOVE));
+  pumpFor(40);
+}
+
+void press(Button button, POINT screen) {
+  pointerTo(screen);
+  send(mouse(flagsOf(button).down, flagsOf(button).data));
+  pumpFor(30);
+}
+
+void release(Button button, POINT screen) {
+  pointerTo(screen);
+  send(mouse(flagsOf(button).up, flagsOf(button).data));
+  pumpFor(30);
+}
+
+void pressAndRelease(Button button, POINT screen) {
+  pointerTo(screen);
+  send(mouse(flagsOf(button).down, flagsOf(button).data));
+  send(mouse(flagsOf(button).up, flagsOf(button).data));
+  pumpFor(60);
+}
+
+void sendKey(WORD key, bool shift) {
+  const auto stroke = [](WORD k, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = k;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(k, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    send(input);
+  };
+  if (shift) stroke(VK_SHIFT, false);
+  stroke(key, false);
+  stroke(key, true);
+  if (shift) stroke(VK_SHIFT, true);
+}
+
+void keyStroke(WORD key, bool shift) {
+  sendKey(key, shift);
+  pumpFor(60);
+}
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring className(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+DialogWatcher* DialogWatcher::active_ = nullptr;
+
+DialogWatcher::DialogWatcher(Answer answer, std::function<void()> whileShown)
+    : answer_(answer), whileShown_(std::move(whileShown)) {
+  active_ = this;
+  timer_ = SetTimer(nullptr, 0, 50, &DialogWatcher::tick);
+}
+
+DialogWatcher::~DialogWatcher() {
+  KillTimer(nullptr, timer_);
+  active_ = nullptr;
+}
+
+DialogWatcher::Seen DialogWatcher::describe(HWND dialog) {
+  Seen seen;
+  seen.caption = windowText(dialog);
+  // A message box's text and icon are static controls of these ids.
+  if (HWND text = GetDlgItem(dialog, 0xFFFF)) seen.text = windowText(text);
+  if (HWND icon = GetDlgItem(dialog, 0x440)) {
+    const auto shown = reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0));
+    // The system's icons are the same handles only within one process.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(dialog, &pid);
+    seen.errorIcon = shown != nullptr &&
+                     (pid != GetCurrentProcessId() || shown == LoadIconW(nullptr, IDI_ERROR));
+  }
+  seen.okButton = GetDlgItem(dialog, IDOK) != nullptr;
+  seen.cancelButton = GetDlgItem(dialog, IDCANCEL) != nullptr;
+  return seen;
+}
+
+void DialogWatcher::answer(HWND dialog, Answer answer) {
+  switch (answer) {
+    case Answer::Ok:
+      SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+      break;
+    case Answer::Cancel:
+      SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+      break;
+    case Answer::Escape:
+      // The dialog's own message loop takes the key.
+      SetForegroundWindow(dialog);
+      sendKey(VK_ESCAPE);
+      break;
+    case Answer::CloseBox:
+      PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+  }
+}
+
+BOOL CALLBACK DialogWatcher::visit(HWND window, LPARAM self) {
+  auto* watcher = reinterpret_cast<DialogWatcher*>(self);
+  if (className(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  if (std::find(watcher->answered_.begin(), watcher->answered_.end(), window) !=
+      watcher->answered_.end()) {
+    return TRUE;
+  }
+  watcher->answered_.push_back(window);
+  watcher->seen_.push_back(describe(window));
+  if (watcher->whileShown_) watcher->whileShown_();
+  answer(window, watcher->answer_);
+  return TRUE;
+}
+
+void CALLBACK DialogWatcher::tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (active_ != nullptr) {
+    EnumThreadWindows(GetCurrentThreadId(), &DialogWatcher::visit,
+                      reinterpret_cast<LPARAM>(active_));
+  }
+}
+
+Win32Form::Win32Form(ui::DebugLog log) : app_(*gPlatform, "cialo", std::move(log)) {
+  form = &app_.CreateForm(Form1);
+  formWindow = win32ui::windowOf(*form);
+  form->Show();
+  SetForegroundWindow(formWindow);
+  pumpUntil([&] { return GetForegroundWindow() == formWindow && GetFocus() != nullptr; });
+  pumpFor(100);
+}
+
+ui::Control& Win32Form::control(std::string_view name) const {
+  ui::Control* found = find(*form, name);
+  if (found == nullptr) throw std::runtime_error("no control " + std::string(name));
+  return *found;
+}
+
+HWND Win32Form::window(std::string_view name) const {
+  return win32ui::windowOf(control(name));
+}
+
+POINT Win32Form::onScreen(std::string_view name, int x, int y) const {
+  const ui::Control& c = control(name);
+  POINT at{x, y};
+  if (c.isWindowed()) {
+    ClientToScreen(win32ui::windowOf(c), &at);
+  } else {
+    const ui::Rect shown = win32ui::shownBounds(c);
+    at = {shown.left + x, shown.top + y};
+    ClientToScreen(win32ui::windowOf(*c.Parent()), &at);
+  }
+  return at;
+}
+
+std::vector<std::string> Win32Form::visibleNames() const {
+  std::vector<std::string> names;
+  for (const char* n : {"LGlowa", "LSzyja", "LRReka", "LLReka", "LRNoga", "LLNoga"}) {
+    if (control(n).Visible()) names.emplace_back(n);
+  }
+  return names;
+}
+
+void Win32Form::recordSounds() {
+  gPlatform->soundService = [this](const std::string& name) {
+    sounds.push_back(name);
+    return true;
+  };
+}

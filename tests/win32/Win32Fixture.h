@@ -1,0 +1,90 @@
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "form/Unit1.h"
+#include "platform/win32/Win32Peers.h"
+#include "platform/win32/Win32Platform.h"
+#include "ui/Application.h"
+
+extern win32ui::Win32Platform* gPlatform;
+
+// Handles the test thread's messages as the program's event loop does, for a
+// while or until something holds.
+void pumpFor(DWORD milliseconds);
+bool pumpUntil(const std::function<bool()>& done, DWORD timeout = 5000);
+
+// Real input through the system's input queue, as from a mouse and keyboard.
+enum class Button { Left, Right, Middle, X1, X2 };
+void pointerTo(POINT screen);
+void pressAndRelease(Button button, POINT screen);
+void press(Button button, POINT screen);
+void release(Button button, POINT screen);
+void keyStroke(WORD key, bool shift = false);
+// Only queues the key, for a dialog's own message loop to take.
+void sendKey(WORD key, bool shift = false);
+
+std::wstring windowText(HWND window);
+std::wstring className(HWND window);
+
+// Answers the message boxes the test thread shows while the watcher lives.
+class DialogWatcher {
+ public:
+  enum class Answer { Ok, Cancel, Escape, CloseBox };
+  struct Seen {
+    std::wstring caption;
+    std::wstring text;
+    bool errorIcon = false;
+    bool okButton = false;
+    bool cancelButton = false;
+  };
+
+  explicit DialogWatcher(Answer answer, std::function<void()> whileShown = {});
+  ~DialogWatcher();
+  DialogWatcher(const DialogWatcher&) = delete;
+  DialogWatcher& operator=(const DialogWatcher&) = delete;
+
+  const std::vector<Seen>& seen() const { return seen_; }
+  static Seen describe(HWND dialog);
+  static void answer(HWND dialog, Answer answer);
+
+ private:
+  static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD);
+  static BOOL CALLBACK visit(HWND window, LPARAM self);
+
+  Answer answer_;
+  std::function<void()> whileShown_;
+  std::vector<Seen> seen_;
+  std::vector<HWND> answered_;
+  UINT_PTR timer_ = 0;
+  static DialogWatcher* active_;
+};
+
+// The real window on the Win32 back end, shown as the program shows it and
+// given the keyboard.
+class Win32Form : public ::testing::Test {
+ protected:
+  explicit Win32Form(ui::DebugLog log = ui::DebugLog());
+  ~Win32Form() override { gPlatform->soundService = playing_; }
+
+  ui::Control& control(std::string_view name) const;
+  HWND window(std::string_view name) const;
+  // A point of a control, given in its own coordinates, on the screen.
+  POINT onScreen(std::string_view name, int x, int y) const;
+  // The names of the body-part labels that are visible.
+  std::vector<std::string> visibleNames() const;
+  // Records the recordings asked for instead of playing them.
+  void recordSounds();
+
+  std::function<bool(const std::string&)> playing_ = gPlatform->soundService;
+  ui::Application app_;
+  TForm1* form = nullptr;
+  HWND formWindow = nullptr;
+  std::vector<std::string> sounds;
+};

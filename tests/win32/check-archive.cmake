@@ -1,0 +1,22 @@
+# The Windows release archive: cialo.exe and its read-me, nothing else.
+#   cmake -DCPACK=... -DCONFIG=... -DOUT=... -P check-archive.cmake
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${CPACK} -G ZIP --config ${CONFIG} -B ${OUT}
+                RESULT_VARIABLE made OUTPUT_QUIET)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "cpack failed")
+endif()
+file(GLOB archives ${OUT}/*.zip)
+list(LENGTH archives count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one archive, found: ${archives}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${archives} OUTPUT_VARIABLE listing)
+string(REPLACE "\n" ";" entries "${listing}")
+list(FILTER entries EXCLUDE REGEX "/$|^$")
+list(SORT entries)
+set(expected "cialo-1.0.0-win32/README.txt;cialo-1.0.0-win32/cialo.exe")
+if(NOT entries STREQUAL expected)
+  message(FATAL_ERROR "archive holds: ${entries}")
+endif()
+message(STATUS "archive ${archives}: ${entries}")
