@@ -32,7 +32,9 @@ long residentKb(pid_t pid) {
   return -1;
 }
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 }  // namespace
 
@@ -41,8 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
-  std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr),
-                                                              &XCloseDisplay);
+  std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr), &XCloseDisplay);
   Display* d = display.get();
   int damageEvent = 0, damageError = 0;
   if (d == nullptr || !XDamageQueryExtension(d, &damageEvent, &damageError)) return 2;

@@ -8,7 +8,9 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(ui::Application& owner) : ui::Form(owner, "Form1") { loadDescription(*this); }
+TForm1::TForm1(ui::Application& owner) : ui::Form(owner, "Form1") {
+  loadDescription(*this);
+}
 
 void TForm1::HideAllLabels() {
   LGlowa->SetVisible(false);
@@ -68,11 +70,17 @@ void TForm1::PlayPartSound(std::string_view name) {
   }
 }
 
-void TForm1::Button1Click(ui::Control* /*Sender*/) { Panel1->SetVisible(false); }
+void TForm1::Button1Click(ui::Control* /*Sender*/) {
+  Panel1->SetVisible(false);
+}
 
-void TForm1::Image3MouseEnter(ui::Control* Sender) { Sender->SetCursor(ui::Cursor::HandPoint); }
+void TForm1::Image3MouseEnter(ui::Control* Sender) {
+  Sender->SetCursor(ui::Cursor::HandPoint);
+}
 
-void TForm1::Image3MouseLeave(ui::Control* Sender) { Sender->SetCursor(ui::Cursor::Default); }
+void TForm1::Image3MouseLeave(ui::Control* Sender) {
+  Sender->SetCursor(ui::Cursor::Default);
+}
 
 void TForm1::Image3Click(ui::Control* /*Sender*/) {
   ui::Application& app = application();

@@ -10,9 +10,9 @@ template <auto Member>
 MemberSlot member() {
   using Pointer = std::remove_reference_t<decltype(std::declval<TForm1&>().*Member)>;
   using C = std::remove_pointer_t<Pointer>;
-  static constexpr ui::ControlKind kinds[] = {
-      ui::ControlKind::Button, ui::ControlKind::Label,    ui::ControlKind::Shape,
-      ui::ControlKind::Panel,  ui::ControlKind::CheckBox, ui::ControlKind::Image};
+  static constexpr ui::ControlKind kinds[] = {ui::ControlKind::Button,   ui::ControlKind::Label,
+                                              ui::ControlKind::Shape,    ui::ControlKind::Panel,
+                                              ui::ControlKind::CheckBox, ui::ControlKind::Image};
   constexpr int index = std::is_same_v<C, ui::Button>     ? 0
                         : std::is_same_v<C, ui::Label>    ? 1
                         : std::is_same_v<C, ui::Shape>    ? 2
@@ -41,7 +41,9 @@ EventBinding onNotify(EventKind event, std::string_view name, NotifyHandler hand
 #define SHOW(handler) onNotify(EventKind::Show, #handler, &TForm1::handler)
 
 // Name labels: 21-pixel bold black in the window's face, hidden at start.
-ui::Font nameFont() { return {.name = "", .height = -21, .bold = true, .color = ui::clBlack}; }
+ui::Font nameFont() {
+  return {.name = "", .height = -21, .bold = true, .color = ui::clBlack};
+}
 
 ControlDescription nameLabel(std::string_view name, ui::Rect bounds, std::string caption) {
   return {.name = name,

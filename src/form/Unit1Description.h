@@ -14,8 +14,7 @@
 enum class EventKind { Show, MouseDown, Click, MouseEnter, MouseLeave };
 
 using NotifyHandler = void (TForm1::*)(ui::Control*);
-using MouseDownHandler = void (TForm1::*)(ui::Control*, ui::MouseButton, ui::ShiftState, int,
-                                          int);
+using MouseDownHandler = void (TForm1::*)(ui::Control*, ui::MouseButton, ui::ShiftState, int, int);
 
 struct EventBinding {
   EventKind event = EventKind::Show;

@@ -29,8 +29,8 @@ BrowserCommand findDefaultBrowser(const BrowserHost& host) {
     if (!rundll.empty()) return {std::move(rundll), "url.dll,FileProtocolHandler %s"};
   }
   static constexpr std::array<const char*, 10> kBrowsers = {
-      "xdg-open", "htmlview",  "firefox",  "mozilla", "galeon",
-      "konqueror", "safari", "netscape", "opera",   "iexplore"};
+      "xdg-open",  "htmlview", "firefox",  "mozilla", "galeon",
+      "konqueror", "safari",   "netscape", "opera",   "iexplore"};
   BrowserCommand command{{}, "\"%s\""};
   for (const char* browser : kBrowsers) {
     command.path = findInSearchPath(host, browser);

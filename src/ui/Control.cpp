@@ -27,7 +27,9 @@ Form& Control::form() {
   return static_cast<Form&>(*c);
 }
 
-const Form& Control::form() const { return const_cast<Control*>(this)->form(); }
+const Form& Control::form() const {
+  return const_cast<Control*>(this)->form();
+}
 
 Control& Control::adopt(std::unique_ptr<Control> child) {
   assert(child->parent_ == this);
@@ -60,7 +62,9 @@ void Control::SetBounds(const Rect& r) {
   changed(Property::Bounds);
 }
 
-void Control::SetTop(int top) { SetBounds({bounds_.left, top, bounds_.width, bounds_.height}); }
+void Control::SetTop(int top) {
+  SetBounds({bounds_.left, top, bounds_.width, bounds_.height});
+}
 
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
@@ -103,9 +107,13 @@ void Control::SetCursor(ui::Cursor cursor) {
   changed(Property::Cursor);
 }
 
-void Control::SetFocus() { form().focus(*this); }
+void Control::SetFocus() {
+  form().focus(*this);
+}
 
-bool Control::Focused() const { return form().ActiveControl() == this; }
+bool Control::Focused() const {
+  return form().ActiveControl() == this;
+}
 
 void Control::runHandler(const std::function<void()>& handler) {
   try {
@@ -131,7 +139,9 @@ void Control::MouseLeave() {
   if (OnMouseLeave) runHandler([&] { OnMouseLeave(this); });
 }
 
-void Control::attachPeer(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
+void Control::attachPeer(std::unique_ptr<ControlPeer> peer) {
+  peer_ = std::move(peer);
+}
 
 void Control::changed(Property property) {
   if (peer_) peer_->sync(property);

@@ -8,7 +8,8 @@ namespace ui {
 
 class Button final : public Control {
  public:
-  Button(std::string name, Control* parent) : Control(ControlKind::Button, std::move(name), parent) {}
+  Button(std::string name, Control* parent)
+      : Control(ControlKind::Button, std::move(name), parent) {}
 };
 
 // A label draws only its text, left-aligned on one line, and sizes itself to it.

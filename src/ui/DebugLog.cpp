@@ -24,7 +24,8 @@ DebugLog DebugLog::fromCommandLine(int argc, char* const* argv, const char* envi
   static constexpr std::string_view kOption = "--debug-log=";
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument.starts_with(kOption)) return DebugLog(std::string(argument.substr(kOption.size())));
+    if (argument.starts_with(kOption))
+      return DebugLog(std::string(argument.substr(kOption.size())));
   }
   if (environmentValue != nullptr) return DebugLog(environmentValue);
   return DebugLog();

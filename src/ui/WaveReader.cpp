@@ -36,8 +36,8 @@ std::optional<Wave> readWave(std::span<const std::uint8_t> file) {
     if (size > riff.size() - body) return std::nullopt;
     if (tagIs(riff, at, "fmt ")) {
       if (size < 16) return std::nullopt;
-      format = WaveFormat{u16(riff, body),      u16(riff, body + 2),  u32(riff, body + 4),
-                          u32(riff, body + 8),  u16(riff, body + 12), u16(riff, body + 14)};
+      format = WaveFormat{u16(riff, body),     u16(riff, body + 2),  u32(riff, body + 4),
+                          u32(riff, body + 8), u16(riff, body + 12), u16(riff, body + 14)};
     } else if (tagIs(riff, at, "data")) {
       if (!format) return std::nullopt;
       const WaveFormat& f = *format;

@@ -13,8 +13,8 @@ class InputTest : public QtForm {
   // Counts the presses that reach a control's mouse-down handler.
   int countPresses(ui::Control& control) {
     auto bound = control.OnMouseDown;
-    control.OnMouseDown = [this, bound](ui::Control* s, ui::MouseButton b, ui::ShiftState sh,
-                                        int x, int y) {
+    control.OnMouseDown = [this, bound](ui::Control* s, ui::MouseButton b, ui::ShiftState sh, int x,
+                                        int y) {
       ++presses;
       bound(s, b, sh, x, y);
     };
@@ -40,12 +40,12 @@ TEST_F(InputTest, EveryMouseButtonPressesEveryPart) {
     QString trunk;
   };
   const Case cases[] = {
-      {"SGlowa", {36, 32}, {"LGlowa"}, ""},   {"BSzyja", {16, 4}, {"LSzyja"}, ""},
-      {"BPReka", {10, 16}, {"LRReka"}, ""},   {"BLReka", {65, 16}, {"LLReka"}, ""},
-      {"BPNoga", {20, 100}, {"LRNoga"}, ""},  {"BLNoga", {20, 100}, {"LLNoga"}, ""},
+      {"SGlowa", {36, 32}, {"LGlowa"}, ""},  {"BSzyja", {16, 4}, {"LSzyja"}, ""},
+      {"BPReka", {10, 16}, {"LRReka"}, ""},  {"BLReka", {65, 16}, {"LLReka"}, ""},
+      {"BPNoga", {20, 100}, {"LRNoga"}, ""}, {"BLNoga", {20, 100}, {"LLNoga"}, ""},
   };
-  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
-                                 Qt::BackButton, Qt::ForwardButton}) {
+  for (Qt::MouseButton button :
+       {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.widget) + " button " + std::to_string(button));
       QTest::mouseClick(widget(c.widget), button, {}, c.at);
@@ -128,8 +128,8 @@ TEST_F(InputTest, TheVoiceOptionFollowsTheCheckBox) {
 
 TEST_F(InputTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
   int clicks = 0;
-  for (ui::Control* c : {static_cast<ui::Control*>(form->Image3),
-                         static_cast<ui::Control*>(form->LWebLink1)}) {
+  for (ui::Control* c :
+       {static_cast<ui::Control*>(form->Image3), static_cast<ui::Control*>(form->LWebLink1)}) {
     c->OnClick = [&](ui::Control*) { ++clicks; };
   }
   QTest::mouseClick(widget("Image3"), Qt::LeftButton, {}, QPoint(40, 40));

@@ -115,8 +115,8 @@ TEST_F(WindowTest, PanelCoversWhatLiesBeneathAndGraphicsLieBeneathButtons) {
 }
 
 TEST_F(WindowTest, TabAndShiftTabFollowTheTabOrder) {
-  const QStringList forward = {"Button1", "CBGlos", "BLReka", "BPReka", "BBrzuch",
-                               "BPNoga",  "BLNoga", "BSzyja"};
+  const QStringList forward = {"Button1", "CBGlos", "BLReka", "BPReka",
+                               "BBrzuch", "BPNoga", "BLNoga", "BSzyja"};
   ASSERT_EQ(QApplication::focusWidget(), widget("BSzyja"));
   for (const QString& next : forward) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -133,7 +133,9 @@ TEST_F(WindowTest, TabAndShiftTabFollowTheTabOrder) {
   }
 }
 
-QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+QColor pixel(const QImage& image, int x, int y) {
+  return image.pixelColor(x, y);
+}
 
 bool near(const QColor& a, const QColor& b, int tolerance = 40) {
   return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
@@ -152,8 +154,8 @@ TEST_F(WindowTest, PixelsShowTheFigureAsPrepared) {
   for (auto [x, y] : {std::pair{0, 0}, {72, 0}, {0, 64}, {72, 64}, {3, 3}}) {
     EXPECT_EQ(pixel(image, hx + x, hy + y), green) << "corner " << x << "," << y;
   }
-  for (auto [x, y] : {std::pair{0, 32}, {1, 32}, {72, 32}, {71, 32}, {36, 0}, {36, 1}, {36, 64},
-                      {36, 63}}) {
+  for (auto [x, y] :
+       {std::pair{0, 32}, {1, 32}, {72, 32}, {71, 32}, {36, 0}, {36, 1}, {36, 64}, {36, 63}}) {
     EXPECT_TRUE(near(pixel(image, hx + x, hy + y), black)) << "outline " << x << "," << y;
   }
   for (auto [x, y] : {std::pair{3, 32}, {69, 32}, {36, 3}, {36, 61}, {36, 32}}) {

@@ -134,8 +134,9 @@ TEST_F(SearchPath, WindowsUsesTheUrlHandlerOfRundll32) {
   windows.windows = true;
   windows.listSeparator = ';';
   windows.executableSuffix = ".exe";
-  EXPECT_EQ(ui::findDefaultBrowser(windows),
-            (ui::BrowserCommand{(sys / "rundll32.exe").string(), "url.dll,FileProtocolHandler %s"}));
+  EXPECT_EQ(
+      ui::findDefaultBrowser(windows),
+      (ui::BrowserCommand{(sys / "rundll32.exe").string(), "url.dll,FileProtocolHandler %s"}));
   std::filesystem::remove(sys / "rundll32.exe");
   EXPECT_EQ(ui::findDefaultBrowser(windows),
             (ui::BrowserCommand{(other / "firefox.exe").string(), "\"%s\""}));
@@ -170,7 +171,8 @@ TEST(WebLink, ClickLogsTheLookupThenStartsTheBrowser) {
   f.started();
   f.form().Image3->Click();
   f.form().LWebLink1->Click();
-  const std::string expected = (bin / "xdg-open").string() + " \"" + std::string(kWebAddress) + "\"";
+  const std::string expected =
+      (bin / "xdg-open").string() + " \"" + std::string(kWebAddress) + "\"";
   EXPECT_EQ(f.platform.processes, (std::vector<std::string>{expected, expected}));
   std::ifstream in(log);
   const std::string text{std::istreambuf_iterator<char>(in), {}};

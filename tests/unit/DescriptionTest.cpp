@@ -38,13 +38,23 @@ const std::vector<Row>& expectedControls() {
       {"LLNoga", ControlKind::Label, "Form1", {391, 349, 53, 26}, "noga", false, -1},
       {"LSzyja", ControlKind::Label, "Form1", {340, 115, 56, 26}, "szyja", false, -1},
       {"Panel1", ControlKind::Panel, "Form1", {217, 127, 212, 217}, "", true, 6},
-      {"Label1", ControlKind::Label, "Panel1", {32, 97, 144, 20},
-       "Autor : " + std::string(kAuthorName), true, -1},
+      {"Label1",
+       ControlKind::Label,
+       "Panel1",
+       {32, 97, 144, 20},
+       "Autor : " + std::string(kAuthorName),
+       true,
+       -1},
       {"Button1", ControlKind::Button, "Panel1", {62, 151, 88, 30}, "OK", true, 0},
       {"CBGlos", ControlKind::CheckBox, "Panel1", {80, 190, 72, 17}, "Z głosem", true, 1},
       {"Image3", ControlKind::Image, "Panel1", {62, 8, 88, 80}, "", true, -1},
-      {"LWebLink1", ControlKind::Label, "Panel1", {48, 121, 116, 24},
-       std::string(webDomain(kWebAddress)), true, -1},
+      {"LWebLink1",
+       ControlKind::Label,
+       "Panel1",
+       {48, 121, 116, 24},
+       std::string(webDomain(kWebAddress)),
+       true,
+       -1},
   };
   return rows;
 }
@@ -119,11 +129,11 @@ TEST(Description, MembersReferToTheControlsOfTheirName) {
   FormFixture f;
   TForm1& t = f.form();
   const std::vector<std::pair<const char*, ui::Control*>> members = {
-      {"BBrzuch", t.BBrzuch}, {"BLNoga", t.BLNoga}, {"BLReka", t.BLReka},
-      {"BPNoga", t.BPNoga},   {"BPReka", t.BPReka}, {"BSzyja", t.BSzyja},
-      {"Button1", t.Button1}, {"CBGlos", t.CBGlos}, {"Image3", t.Image3},
-      {"Label1", t.Label1},   {"LSzyja", t.LSzyja}, {"LRNoga", t.LRNoga},
-      {"LLNoga", t.LLNoga},   {"LRReka", t.LRReka}, {"LGlowa", t.LGlowa},
+      {"BBrzuch", t.BBrzuch}, {"BLNoga", t.BLNoga},       {"BLReka", t.BLReka},
+      {"BPNoga", t.BPNoga},   {"BPReka", t.BPReka},       {"BSzyja", t.BSzyja},
+      {"Button1", t.Button1}, {"CBGlos", t.CBGlos},       {"Image3", t.Image3},
+      {"Label1", t.Label1},   {"LSzyja", t.LSzyja},       {"LRNoga", t.LRNoga},
+      {"LLNoga", t.LLNoga},   {"LRReka", t.LRReka},       {"LGlowa", t.LGlowa},
       {"LLReka", t.LLReka},   {"LWebLink1", t.LWebLink1}, {"Panel1", t.Panel1},
       {"SGlowa", t.SGlowa}};
   for (const auto& [name, control] : members) {
@@ -160,7 +170,8 @@ std::string eventName(EventKind e) {
 TEST(Description, BindsTheEventsTheWindowNeeds) {
   std::vector<std::string> bound;
   const FormDescription& d = tform1Description();
-  for (const auto& e : d.events) bound.push_back("Form1." + eventName(e.event) + "=" + std::string(e.handlerName));
+  for (const auto& e : d.events)
+    bound.push_back("Form1." + eventName(e.event) + "=" + std::string(e.handlerName));
   for (const auto& row : d.controls) {
     for (const auto& e : row.events) {
       bound.push_back(std::string(row.name) + "." + eventName(e.event) + "=" +
@@ -195,8 +206,8 @@ std::string snapshot(FormFixture& f) {
     out << c->Name() << ':' << c->Visible() << '|' << c->Caption() << '|'
         << static_cast<int>(c->GetCursor()) << '|' << c->Top() << '|' << c->Focused() << ';';
   }
-  out << "pen=" << f.form().SGlowa->PenWidth() << ";state="
-      << static_cast<int>(f.form().GetWindowState()) << ";";
+  out << "pen=" << f.form().SGlowa->PenWidth()
+      << ";state=" << static_cast<int>(f.form().GetWindowState()) << ";";
   for (const auto& call : f.platform.calls) out << call << ',';
   for (const auto& p : f.platform.processes) out << p << ',';
   return out.str();
@@ -210,8 +221,7 @@ TEST(Description, EveryBindingRunsTheHandlerItNames) {
       {"Image3MouseEnter", &TForm1::Image3MouseEnter},
       {"Image3MouseLeave", &TForm1::Image3MouseLeave}};
   const std::map<std::string_view, MouseDownHandler> mouse = {
-      {"BSzyjaMouseDown", &TForm1::BSzyjaMouseDown},
-      {"SGlowaMouseDown", &TForm1::SGlowaMouseDown}};
+      {"BSzyjaMouseDown", &TForm1::BSzyjaMouseDown}, {"SGlowaMouseDown", &TForm1::SGlowaMouseDown}};
 
   const FormDescription& d = tform1Description();
   std::vector<std::pair<std::string_view, EventBinding>> all;
@@ -249,8 +259,8 @@ TEST(Description, EveryBindingRunsTheHandlerItNames) {
       } else if (run == Run::Handler) {
         if (binding.event == EventKind::Show) f.form().SetVisible(true);
         if (binding.event == EventKind::MouseDown) {
-          (f.form().*mouse.at(binding.handlerName))(&control, ui::MouseButton::Left, ui::ssLeft,
-                                                    1, 1);
+          (f.form().*mouse.at(binding.handlerName))(&control, ui::MouseButton::Left, ui::ssLeft, 1,
+                                                    1);
         } else {
           (f.form().*notify.at(binding.handlerName))(&control);
         }

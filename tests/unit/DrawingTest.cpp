@@ -24,11 +24,11 @@ TEST(Drawing, ProportionalPictureShrinksToFitAtTheTopLeft) {
     ui::Rect expected;
   };
   const Case cases[] = {
-      {150, 150, 88, 80, {0, 0, 80, 80}},   // the logo in its box
-      {40, 30, 88, 80, {0, 0, 40, 30}},     // fits: its own size, never enlarged
-      {200, 50, 88, 80, {0, 0, 88, 22}},    // wide: width decides
-      {50, 200, 88, 80, {0, 0, 20, 80}},    // tall: height decides
-      {100, 80, 88, 80, {0, 0, 88, 70}},    // wider only
+      {150, 150, 88, 80, {0, 0, 80, 80}},  // the logo in its box
+      {40, 30, 88, 80, {0, 0, 40, 30}},    // fits: its own size, never enlarged
+      {200, 50, 88, 80, {0, 0, 88, 22}},   // wide: width decides
+      {50, 200, 88, 80, {0, 0, 20, 80}},   // tall: height decides
+      {100, 80, 88, 80, {0, 0, 88, 70}},   // wider only
       {0, 10, 88, 80, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -40,9 +40,9 @@ TEST(FormShow, MaximizesBeforeTheWindowIsShown) {
   f.started();
   const auto& s = f.platform.syncs;
   const auto at = [&](ui::Property p) {
-    return std::find_if(s.begin(), s.end(), [&](const auto& e) {
-             return e.first == &f.form() && e.second == p;
-           }) - s.begin();
+    return std::find_if(s.begin(), s.end(),
+                        [&](const auto& e) { return e.first == &f.form() && e.second == p; }) -
+           s.begin();
   };
   EXPECT_LT(at(ui::Property::WindowState), at(ui::Property::Visible));
 }

@@ -29,8 +29,7 @@ Shown shown(FormFixture& f) {
   return s;
 }
 
-void press(FormFixture& f, std::string_view name,
-           ui::MouseButton button = ui::MouseButton::Left) {
+void press(FormFixture& f, std::string_view name, ui::MouseButton button = ui::MouseButton::Left) {
   f.control(name).MouseDown(button, 0, 2, 2);
 }
 
@@ -40,12 +39,9 @@ TEST(Naming, EachPartShowsItsNameAndPlaysItsRecording) {
     Shown expected;
   };
   const Case cases[] = {
-      {"SGlowa", {"LGlowa", "", 5, {"glowa"}}},
-      {"BSzyja", {"LSzyja", "", 2, {"szyja"}}},
-      {"BBrzuch", {"", "brzuch", 2, {"brzuch"}}},
-      {"BPReka", {"LRReka", "", 2, {"reka"}}},
-      {"BLReka", {"LLReka", "", 2, {"reka"}}},
-      {"BPNoga", {"LRNoga", "", 2, {"noga"}}},
+      {"SGlowa", {"LGlowa", "", 5, {"glowa"}}},   {"BSzyja", {"LSzyja", "", 2, {"szyja"}}},
+      {"BBrzuch", {"", "brzuch", 2, {"brzuch"}}}, {"BPReka", {"LRReka", "", 2, {"reka"}}},
+      {"BLReka", {"LLReka", "", 2, {"reka"}}},    {"BPNoga", {"LRNoga", "", 2, {"noga"}}},
       {"BLNoga", {"LLNoga", "", 2, {"noga"}}},
   };
   for (const Case& c : cases) {

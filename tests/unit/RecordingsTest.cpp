@@ -99,8 +99,12 @@ Bytes wave(std::uint16_t bits = 16, std::uint32_t dataBytes = 8) {
   return b;
 }
 
-void set32(Bytes& b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
-void set16(Bytes& b, std::size_t at, std::uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
+void set32(Bytes& b, std::size_t at, std::uint32_t v) {
+  std::memcpy(b.data() + at, &v, 4);
+}
+void set16(Bytes& b, std::size_t at, std::uint16_t v) {
+  std::memcpy(b.data() + at, &v, 2);
+}
 
 TEST(WaveReader, RejectsMalformedRecordings) {
   ASSERT_TRUE(ui::readWave(wave()).has_value());

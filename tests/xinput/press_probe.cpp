@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s WINDOW BUTTON X Y RX RY RW RH [...]\n", argv[0]);
     return 2;
   }
-  std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr),
-                                                              &XCloseDisplay);
+  std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr), &XCloseDisplay);
   Display* d = display.get();
   if (d == nullptr) return 2;
   int damageEvent = 0, damageError = 0, major = 0, minor = 0, ev = 0, er = 0;

@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s WINDOW COUNT SEED PAUSE_AT X Y [X Y ...]\n", argv[0]);
     return 2;
   }
-  std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr),
-                                                              &XCloseDisplay);
+  std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr), &XCloseDisplay);
   Display* d = display.get();
   if (d == nullptr) return 2;
   const Window window = std::strtoul(argv[1], nullptr, 0);

@@ -16,7 +16,9 @@ constexpr std::uint32_t kLatencyMs = 40;
 constexpr std::uint32_t kChunkMs = 100;
 constexpr std::uint32_t kMaxQueuedBytes = 1u << 18;
 
-void signalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
+void signalLoop(pa_threaded_mainloop* loop) {
+  pa_threaded_mainloop_signal(loop, 0);
+}
 
 void keepSamples(void*) {}
 
@@ -64,8 +66,8 @@ void PulsePlayer::connect() {
   context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "cialo");
   if (context_ == nullptr) return;
   pa_context_set_state_callback(
-      context_, [](pa_context*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); },
-      loop_);
+      context_,
+      [](pa_context*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, loop_);
   // No daemon is started on our behalf: without a server there is no sound.
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) dropContext();
 }
@@ -97,12 +99,12 @@ bool PulsePlayer::streamReady(const ui::WaveFormat& format) {
     return true;
   }
   dropStream();
-  pa_sample_spec spec{};
-  spec.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-  spec.rate = format.sampleRate;
-  spec.channels = static_cast<std::uint8_t>(format.channels);
-  if (!pa_sample_spec_valid(&spec)) return false;
-  stream_ = pa_stream_new(context_, "recording", &spec, nullptr);
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+  sampleFormat.rate = format.sampleRate;
+  sampleFormat.channels = static_cast<std::uint8_t>(format.channels);
+  if (!pa_sample_spec_valid(&sampleFormat)) return false;
+  stream_ = pa_stream_new(context_, "recording", &sampleFormat, nullptr);
   if (stream_ == nullptr) return false;
   pa_stream_set_state_callback(
       stream_, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); },
@@ -112,7 +114,7 @@ bool PulsePlayer::streamReady(const ui::WaveFormat& format) {
       this);
   pa_buffer_attr attr{};
   attr.maxlength = kMaxQueuedBytes;
-  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyMs * 1000, &spec));
+  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyMs * 1000, &sampleFormat));
   attr.prebuf = static_cast<std::uint32_t>(-1);
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
@@ -151,8 +153,8 @@ bool PulsePlayer::play(const ui::Wave& wave) {
 // Called with the loop locked: from play, and when the server asks for more.
 void PulsePlayer::feed() {
   if (stream_ == nullptr || unsent_.empty()) return;
-  const pa_sample_spec* spec = pa_stream_get_sample_spec(stream_);
-  std::size_t chunk = pa_usec_to_bytes(kChunkMs * 1000, spec);
+  const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(stream_);
+  std::size_t chunk = pa_usec_to_bytes(kChunkMs * 1000, sampleFormat);
   chunk = std::min(chunk, unsent_.size());
   if (pa_stream_write(stream_, unsent_.data(), chunk, keepSamples, 0, PA_SEEK_RELATIVE) == 0) {
     unsent_ = unsent_.subspan(chunk);

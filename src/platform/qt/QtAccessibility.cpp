@@ -58,6 +58,8 @@ QAccessibleInterface* interfaceFor(const QString& /*className*/, QObject* object
 
 }  // namespace
 
-void installAccessibility() { QAccessible::installFactory(interfaceFor); }
+void installAccessibility() {
+  QAccessible::installFactory(interfaceFor);
+}
 
 }  // namespace qtui

@@ -22,9 +22,9 @@ class WidgetPeer final : public ui::ControlPeer {
     widget->setObjectName(toQString(control.Name()));
     widget->setAccessibleName(toQString(ui::accessibleName(control)));
     // Visibility first: a hidden name need not measure its text yet.
-    for (ui::Property p : {ui::Property::Visible, ui::Property::Font, ui::Property::Color,
-                           ui::Property::Caption, ui::Property::Checked, ui::Property::Bounds,
-                           ui::Property::Cursor}) {
+    for (ui::Property p :
+         {ui::Property::Visible, ui::Property::Font, ui::Property::Color, ui::Property::Caption,
+          ui::Property::Checked, ui::Property::Bounds, ui::Property::Cursor}) {
       if (control.kind() == ui::ControlKind::Form && p == ui::Property::Visible) continue;
       sync(p);
     }

@@ -100,8 +100,8 @@ QWidget* QtPlatform::dialogParent() const {
 
 void QtPlatform::messageDialog(std::string_view caption, std::string_view text,
                                ui::DialogIcon /*icon*/) {
-  QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text),
-                  QMessageBox::NoButton, dialogParent());
+  QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::NoButton,
+                  dialogParent());
   QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
@@ -116,7 +116,9 @@ ui::ErrorBoxAnswer QtPlatform::errorBox(std::string_view caption, std::string_vi
   return box.exec() == QMessageBox::Ok ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel;
 }
 
-bool QtPlatform::playSound(std::string_view name) { return sound_.play(name); }
+bool QtPlatform::playSound(std::string_view name) {
+  return sound_.play(name);
+}
 
 ui::BrowserHost QtPlatform::browserHost() {
   const char* path = std::getenv("PATH");

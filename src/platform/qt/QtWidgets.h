@@ -37,8 +37,7 @@ class ControlBound {
 template <class Base>
 class InputWidget : public Base, public ControlBound {
  public:
-  InputWidget(ui::Control& control, QWidget* parent)
-      : Base(parent), ControlBound(control) {}
+  InputWidget(ui::Control& control, QWidget* parent) : Base(parent), ControlBound(control) {}
 
  protected:
   void mousePressEvent(QMouseEvent* event) override { press(event, false); }

@@ -319,3 +319,17 @@ class DisplayTestCase(unittest.TestCase):
         app = App(self.display, *args, **kw)
         self.addCleanup(app.close)
         return app
+
+
+class SoundTestCase(DisplayTestCase):
+    """One display and one sound server for all tests of the class."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.pulse = PulseServer().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.pulse.__exit__(None, None, None)
+        super().tearDownClass()

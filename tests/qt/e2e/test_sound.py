@@ -4,7 +4,7 @@ import os
 import time
 import unittest
 
-from harness import DisplayTestCase, PulseServer, find, recording_samples, wait_until
+from harness import DisplayTestCase, SoundTestCase, find, recording_samples, wait_until
 
 HEAD = (300, 70)            # the head, above the panel
 NECK = (320, 122)           # the neck's top strip
@@ -26,16 +26,7 @@ def name_drawn(app, key):
     return app.drawn(*NAME_AT[key])
 
 
-class SoundTest(DisplayTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.pulse = PulseServer().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.pulse.__exit__(None, None, None)
-        super().tearDownClass()
+class SoundTest(SoundTestCase):
 
     def start_with_sound(self):
         app = self.start(env=self.pulse.env)

@@ -6,7 +6,7 @@ import threading
 import time
 import unittest
 
-from harness import DisplayTestCase, PulseServer
+from harness import SoundTestCase
 
 TOOLS = os.environ.get("CIALO_XINPUT_TOOLS", "")
 PARTS = [(300, 70), (320, 122), (320, 200), (190, 160), (450, 160), (270, 330), (360, 330)]
@@ -49,16 +49,7 @@ class Watcher(threading.Thread):
             time.sleep(0.05)
 
 
-class StormTest(DisplayTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.pulse = PulseServer().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.pulse.__exit__(None, None, None)
-        super().tearDownClass()
+class StormTest(SoundTestCase):
 
     def test_thousands_of_presses_keep_it_responsive_and_small(self):
         app = self.start(env=self.pulse.env)
