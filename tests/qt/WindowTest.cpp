@@ -83,6 +83,8 @@ TEST_F(WindowTest, EveryControlIsARealWidgetAsDescribed) {
   EXPECT_EQ(widget<QPushButton>("Button1")->text(), "OK");
   EXPECT_EQ(widget<QLabel>("LWebLink1")->text(), "www.example.org");
   EXPECT_EQ(widget("Label1")->parentWidget(), widget("Panel1"));
+  EXPECT_LT(widget("LWebLink1")->geometry().right(), widget("Panel1")->width())
+      << "the whole web address shows on the panel";
 }
 
 TEST_F(WindowTest, TheWindowItself) {

@@ -73,6 +73,11 @@ bool haveDisplay() {
 }
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(disableScaling(argc), argv) {
+  // The window's face: the metric-compatible stand-in for the sans-serif face the
+  // layout was measured in, where it is installed, else the desktop's own.
+  QFont face = QApplication::font();
+  face.setFamilies({QStringLiteral("Liberation Sans"), face.family()});
+  QApplication::setFont(face);
   installAccessibility();
 }
 
