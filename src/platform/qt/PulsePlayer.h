@@ -12,7 +12,7 @@ struct pa_stream;
 namespace qtui {
 
 // Plays recordings on one PulseAudio stream, handing them to the server a
-// quarter of a second at a time; a new recording drops what is still queued of
+// tenth of a second at a time; a new recording drops what is still queued of
 // the last. The samples must outlive the player.
 class PulsePlayer {
  public:
