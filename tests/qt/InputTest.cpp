@@ -108,6 +108,27 @@ TEST_F(InputTest, KeyboardActivationOfABodyPartDoesNothing) {
   EXPECT_EQ(widget<QPushButton>("BBrzuch")->text(), "");
 }
 
+TEST_F(InputTest, OnlyALeftPressFocusesAButtonAndShowsItPressed) {
+  auto* leg = widget<QPushButton>("BLNoga");
+  widget("BSzyja")->setFocus();
+  for (Qt::MouseButton button :
+       {Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
+    QTest::mousePress(leg, button, {}, QPoint(20, 50));
+    EXPECT_FALSE(leg->isDown()) << button;
+    QTest::mouseRelease(leg, button, {}, QPoint(20, 50));
+    EXPECT_FALSE(leg->hasFocus()) << button;
+  }
+  QTest::mousePress(leg, Qt::LeftButton, {}, QPoint(20, 50));
+  EXPECT_TRUE(leg->hasFocus());
+  EXPECT_TRUE(leg->isDown());
+  QTest::mouseMove(leg, QPoint(200, 50));
+  EXPECT_FALSE(leg->isDown()) << "held outside the button";
+  QTest::mouseMove(leg, QPoint(20, 60));
+  EXPECT_TRUE(leg->isDown()) << "back over it";
+  QTest::mouseRelease(leg, Qt::LeftButton, {}, QPoint(20, 60));
+  EXPECT_FALSE(leg->isDown());
+}
+
 TEST_F(InputTest, OkHidesThePanelBySpaceOrEnterToo) {
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     form->Panel1->SetVisible(true);

@@ -44,6 +44,7 @@ PulsePlayer::~PulsePlayer() {
   if (loop_ == nullptr) return;
   {
     Lock lock(loop_);
+    if (start_ != nullptr) pa_threaded_mainloop_get_api(loop_)->defer_free(start_);
     dropStream();
     dropContext();
   }
@@ -141,13 +142,34 @@ bool PulsePlayer::play(const ui::Wave& wave) {
   if (loop_ == nullptr) return false;
   Lock lock(loop_);
   if (!contextReady() || !streamReady(wave.format)) return false;
+  // The loop's thread starts the recording at its next turn: presses that come
+  // faster than that replace one another there, so that only the last is
+  // handed to the server and the stream never queues work nobody will hear.
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  if (start_ == nullptr) {
+    start_ = api->defer_new(
+        api,
+        [](pa_mainloop_api*, pa_defer_event*, void* self) {
+          static_cast<PulsePlayer*>(self)->startNext();
+        },
+        this);
+    if (start_ == nullptr) return false;
+  }
+  next_ = wave.samples;
+  api->defer_enable(start_, 1);
+  return true;
+}
+
+// Called with the loop locked, in the loop's thread.
+void PulsePlayer::startNext() {
+  pa_threaded_mainloop_get_api(loop_)->defer_enable(start_, 0);
+  if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
   if (pa_operation* flushed = pa_stream_flush(stream_, nullptr, nullptr)) {
     pa_operation_unref(flushed);
   }
-  unsent_ = wave.samples;
+  unsent_ = next_;
+  next_ = {};
   feed();
-  return pa_context_get_state(context_) == PA_CONTEXT_READY &&
-         pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
 // Called with the loop locked: from play, and when the server asks for more.
@@ -165,6 +187,7 @@ void PulsePlayer::feed() {
 
 void PulsePlayer::dropStream() {
   unsent_ = {};
+  next_ = {};
   if (stream_ == nullptr) return;
   pa_stream_set_state_callback(stream_, nullptr, nullptr);
   pa_stream_set_write_callback(stream_, nullptr, nullptr);

@@ -8,6 +8,7 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_defer_event;
 
 namespace qtui {
 
@@ -24,7 +25,8 @@ class PulsePlayer {
   // Starts connecting to the sound server without waiting for it.
   void connect();
 
-  // True when the server took the recording and plays it.
+  // True when the server is there with a stream for the recording, which then
+  // starts at once, cutting off the last.
   bool play(const ui::Wave& wave);
 
  private:
@@ -33,11 +35,14 @@ class PulsePlayer {
   void dropStream();
   void dropContext();
   void feed();
+  void startNext();
 
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   ui::WaveFormat streamFormat_;
+  pa_defer_event* start_ = nullptr;
+  std::span<const std::uint8_t> next_;    // the recording the loop starts next
   std::span<const std::uint8_t> unsent_;  // what the server has not been given yet
 };
 

@@ -57,7 +57,8 @@ void FormWidget::changeEvent(QEvent* event) {
 ButtonWidget::ButtonWidget(ui::Control& control, QWidget* parent)
     : InputWidget<QPushButton>(control, parent) {
   setAutoDefault(false);
-  setFocusPolicy(Qt::StrongFocus);
+  // Tab reaches it; a left press focuses it (see InputWidget), other buttons do not.
+  setFocusPolicy(Qt::TabFocus);
   connect(this, &QAbstractButton::clicked, this, [this] { this->control().Click(); });
 }
 

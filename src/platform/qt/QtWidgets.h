@@ -42,7 +42,10 @@ class InputWidget : public Base, public ControlBound {
  protected:
   void mousePressEvent(QMouseEvent* event) override { press(event, false); }
   void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
-
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (leftDown_) showPressed(this->rect().contains(event->position().toPoint()));
+    Base::mouseMoveEvent(event);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (nativePress_) {
       nativePress_ = false;
@@ -50,12 +53,11 @@ class InputWidget : public Base, public ControlBound {
       return;
     }
     event->accept();
-    const bool clicked = leftDown_ && event->button() == Qt::LeftButton &&
-                         this->rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton) leftDown_ = false;
-    if (clicked && !handlesClickItself()) this->control().Click();
+    if (event->button() != Qt::LeftButton || !leftDown_) return;
+    leftDown_ = false;
+    showPressed(false);
+    if (this->rect().contains(event->position().toPoint())) this->control().Click();
   }
-
   void enterEvent(QEnterEvent* event) override {
     Base::enterEvent(event);
     this->control().MouseEnter();
@@ -68,9 +70,14 @@ class InputWidget : public Base, public ControlBound {
     Base::focusInEvent(event);
     this->control().form().focusChangedByUser(&this->control());
   }
-
-  // Buttons and check boxes click through their own widget logic.
+  // The check box toggles through its own widget logic.
   virtual bool handlesClickItself() const { return false; }
+  // A push button takes the focus on a left press (only then, as on Windows),
+  // looks pressed while the button is held over it, and clicks on each press
+  // of a double click; it shows the press through a queued repaint, so that
+  // presses arriving together cost one paint.
+  virtual bool isPushButton() const { return false; }
+  virtual void showPressed(bool) {}
 
  private:
   void press(QMouseEvent* event, bool doubleClick) {
@@ -80,16 +87,19 @@ class InputWidget : public Base, public ControlBound {
     const QPointer<QWidget> alive(this);
     const Qt::MouseButton qtButton = event->button();
     const QPoint at = event->position().toPoint();
+    if (qtButton == Qt::LeftButton && isPushButton()) this->setFocus(Qt::MouseFocusReason);
+    if (alive.isNull()) return;
     this->control().MouseDown(*button, toShiftState(*event, doubleClick), at.x(), at.y());
     if (alive.isNull() || !this->isVisible()) return;
     if (qtButton != Qt::LeftButton) return;
+    // Nothing more if a dialog took the release meanwhile.
+    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) return;
     if (handlesClickItself()) {
-      // The widget's own press look and click, unless a dialog took the release meanwhile.
-      if ((QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) return;
       nativePress_ = true;
       Base::mousePressEvent(event);
-    } else if (!doubleClick) {
+    } else if (!doubleClick || isPushButton()) {
       leftDown_ = true;
+      showPressed(true);
     }
   }
 
@@ -113,7 +123,8 @@ class ButtonWidget final : public InputWidget<QPushButton> {
   ButtonWidget(ui::Control& control, QWidget* parent);
 
  protected:
-  bool handlesClickItself() const override { return true; }
+  bool isPushButton() const override { return true; }
+  void showPressed(bool pressed) override { setDown(pressed); }
   void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -29,6 +29,9 @@ def wait_until(predicate, timeout=10.0, interval=0.02):
 class Display:
     """Xvfb with openbox on a display number of its own."""
 
+    def __init__(self, wm_config=None):
+        self.wm_args = ["--config-file", wm_config] if wm_config else []
+
     def __enter__(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
@@ -47,7 +50,7 @@ class Display:
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+        self.wm = subprocess.Popen(["openbox", *self.wm_args], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         # openbox owns the screen once it has set its supporting-WM property.
         wait_until(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(
@@ -304,12 +307,14 @@ def tool_missing(*tools):
 class DisplayTestCase(unittest.TestCase):
     """One display for all tests of the class."""
 
+    wm_config = None  # openbox's own configuration unless a class names one
+
     @classmethod
     def setUpClass(cls):
         missing = tool_missing("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
         if missing:
             raise AssertionError("missing %s: scripts/setup installs them" % " ".join(missing))
-        cls.display = Display().__enter__()
+        cls.display = Display(cls.wm_config).__enter__()
 
     @classmethod
     def tearDownClass(cls):
