@@ -25,10 +25,11 @@ else()
       "names the parts of the human body in Polish, for children\n"
       "A simple figure on a green background: pressing its head, neck, trunk,\n"
       "an arm or a leg shows the part's Polish name and speaks the word.")
-  # The libraries it links are found by dpkg-shlibdeps. Qt loads its window-system
-  # plugin at run time, where shlibdeps cannot see it, so that package is named.
+  # The libraries it links are found by dpkg-shlibdeps. Qt's window-system plugin
+  # and the sound server's client library are opened at run time, where
+  # shlibdeps cannot see them, so their packages are named.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libpulse0")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, pulseaudio | pipewire-pulse")
 endif()
 

@@ -102,7 +102,7 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(len(debs), 1)
         self.deb = debs[0]
 
-    def test_depends_on_the_libraries_it_links(self):
+    def test_depends_on_the_libraries_it_links_and_opens(self):
         depends = run("dpkg-deb", "-f", self.deb, "Depends").stdout
         for library in ("libqt6widgets6", "libpulse0", "libqt6gui6", "libqt6core6",
                         "libc6", "libstdc++6", "qt6-qpa-plugins"):

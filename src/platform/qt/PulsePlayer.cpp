@@ -1,6 +1,6 @@
 #include "platform/qt/PulsePlayer.h"
 
-#include <pulse/pulseaudio.h>
+#include "platform/qt/PulseLibrary.h"
 
 #include <algorithm>
 
@@ -16,20 +16,19 @@ constexpr std::uint32_t kLatencyMs = 40;
 constexpr std::uint32_t kChunkMs = 100;
 constexpr std::uint32_t kMaxQueuedBytes = 1u << 18;
 
-void signalLoop(pa_threaded_mainloop* loop) {
-  pa_threaded_mainloop_signal(loop, 0);
-}
-
 void keepSamples(void*) {}
 
 class Lock {
  public:
-  explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-  ~Lock() { pa_threaded_mainloop_unlock(loop_); }
+  Lock(const PulseLibrary& pa, pa_threaded_mainloop* loop) : pa_(pa), loop_(loop) {
+    pa_.pa_threaded_mainloop_lock(loop_);
+  }
+  ~Lock() { pa_.pa_threaded_mainloop_unlock(loop_); }
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
 
  private:
+  const PulseLibrary& pa_;
   pa_threaded_mainloop* loop_;
 };
 
@@ -43,34 +42,40 @@ bool sameFormat(const ui::WaveFormat& a, const ui::WaveFormat& b) {
 PulsePlayer::~PulsePlayer() {
   if (loop_ == nullptr) return;
   {
-    Lock lock(loop_);
-    if (start_ != nullptr) pa_threaded_mainloop_get_api(loop_)->defer_free(start_);
+    Lock lock(*pa_, loop_);
+    if (start_ != nullptr) pa_->pa_threaded_mainloop_get_api(loop_)->defer_free(start_);
     dropStream();
     dropContext();
   }
-  pa_threaded_mainloop_stop(loop_);
-  pa_threaded_mainloop_free(loop_);
+  pa_->pa_threaded_mainloop_stop(loop_);
+  pa_->pa_threaded_mainloop_free(loop_);
+}
+
+void PulsePlayer::signal() {
+  pa_->pa_threaded_mainloop_signal(loop_, 0);
 }
 
 void PulsePlayer::connect() {
+  if (pa_ == nullptr) pa_ = pulseLibrary();
+  if (pa_ == nullptr) return;
   if (loop_ == nullptr) {
-    loop_ = pa_threaded_mainloop_new();
+    loop_ = pa_->pa_threaded_mainloop_new();
     if (loop_ == nullptr) return;
-    if (pa_threaded_mainloop_start(loop_) < 0) {
-      pa_threaded_mainloop_free(loop_);
+    if (pa_->pa_threaded_mainloop_start(loop_) < 0) {
+      pa_->pa_threaded_mainloop_free(loop_);
       loop_ = nullptr;
       return;
     }
   }
-  Lock lock(loop_);
+  Lock lock(*pa_, loop_);
   if (context_ != nullptr) return;
-  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "cialo");
+  context_ = pa_->pa_context_new(pa_->pa_threaded_mainloop_get_api(loop_), "cialo");
   if (context_ == nullptr) return;
-  pa_context_set_state_callback(
-      context_,
-      [](pa_context*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, loop_);
+  pa_->pa_context_set_state_callback(
+      context_, [](pa_context*, void* self) { static_cast<PulsePlayer*>(self)->signal(); }, this);
   // No daemon is started on our behalf: without a server there is no sound.
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) dropContext();
+  if (pa_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    dropContext();
 }
 
 // Called with the loop locked.
@@ -78,24 +83,24 @@ bool PulsePlayer::contextReady() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (context_ == nullptr) return false;
     for (;;) {
-      const pa_context_state_t state = pa_context_get_state(context_);
+      const pa_context_state_t state = pa_->pa_context_get_state(context_);
       if (state == PA_CONTEXT_READY) return true;
       if (!PA_CONTEXT_IS_GOOD(state)) break;
-      pa_threaded_mainloop_wait(loop_);
+      pa_->pa_threaded_mainloop_wait(loop_);
     }
     // The server went away or was not there: one fresh try, for a server that restarted.
     dropStream();
     dropContext();
-    pa_threaded_mainloop_unlock(loop_);
+    pa_->pa_threaded_mainloop_unlock(loop_);
     connect();
-    pa_threaded_mainloop_lock(loop_);
+    pa_->pa_threaded_mainloop_lock(loop_);
   }
   return false;
 }
 
 // Called with the loop locked.
 bool PulsePlayer::streamReady(const ui::WaveFormat& format) {
-  if (stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY &&
+  if (stream_ != nullptr && pa_->pa_stream_get_state(stream_) == PA_STREAM_READY &&
       sameFormat(format, streamFormat_)) {
     return true;
   }
@@ -104,34 +109,34 @@ bool PulsePlayer::streamReady(const ui::WaveFormat& format) {
   sampleFormat.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
   sampleFormat.rate = format.sampleRate;
   sampleFormat.channels = static_cast<std::uint8_t>(format.channels);
-  if (!pa_sample_spec_valid(&sampleFormat)) return false;
-  stream_ = pa_stream_new(context_, "recording", &sampleFormat, nullptr);
+  if (!pa_->pa_sample_spec_valid(&sampleFormat)) return false;
+  stream_ = pa_->pa_stream_new(context_, "recording", &sampleFormat, nullptr);
   if (stream_ == nullptr) return false;
-  pa_stream_set_state_callback(
-      stream_, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); },
-      loop_);
-  pa_stream_set_write_callback(
+  pa_->pa_stream_set_state_callback(
+      stream_, [](pa_stream*, void* self) { static_cast<PulsePlayer*>(self)->signal(); }, this);
+  pa_->pa_stream_set_write_callback(
       stream_, [](pa_stream*, std::size_t, void* self) { static_cast<PulsePlayer*>(self)->feed(); },
       this);
   pa_buffer_attr attr{};
   attr.maxlength = kMaxQueuedBytes;
-  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyMs * 1000, &sampleFormat));
+  attr.tlength =
+      static_cast<std::uint32_t>(pa_->pa_usec_to_bytes(kLatencyMs * 1000, &sampleFormat));
   attr.prebuf = static_cast<std::uint32_t>(-1);
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
-  if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                 nullptr) < 0) {
+  if (pa_->pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                      nullptr) < 0) {
     dropStream();
     return false;
   }
   for (;;) {
-    const pa_stream_state_t state = pa_stream_get_state(stream_);
+    const pa_stream_state_t state = pa_->pa_stream_get_state(stream_);
     if (state == PA_STREAM_READY) break;
     if (!PA_STREAM_IS_GOOD(state)) {
       dropStream();
       return false;
     }
-    pa_threaded_mainloop_wait(loop_);
+    pa_->pa_threaded_mainloop_wait(loop_);
   }
   streamFormat_ = format;
   return true;
@@ -140,12 +145,12 @@ bool PulsePlayer::streamReady(const ui::WaveFormat& format) {
 bool PulsePlayer::play(const ui::Wave& wave) {
   if (loop_ == nullptr || context_ == nullptr) connect();
   if (loop_ == nullptr) return false;
-  Lock lock(loop_);
+  Lock lock(*pa_, loop_);
   if (!contextReady() || !streamReady(wave.format)) return false;
   // The loop's thread starts the recording at its next turn: presses that come
   // faster than that replace one another there, so that only the last is
   // handed to the server and the stream never queues work nobody will hear.
-  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  pa_mainloop_api* api = pa_->pa_threaded_mainloop_get_api(loop_);
   if (start_ == nullptr) {
     start_ = api->defer_new(
         api,
@@ -162,10 +167,10 @@ bool PulsePlayer::play(const ui::Wave& wave) {
 
 // Called with the loop locked, in the loop's thread.
 void PulsePlayer::startNext() {
-  pa_threaded_mainloop_get_api(loop_)->defer_enable(start_, 0);
-  if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-  if (pa_operation* flushed = pa_stream_flush(stream_, nullptr, nullptr)) {
-    pa_operation_unref(flushed);
+  pa_->pa_threaded_mainloop_get_api(loop_)->defer_enable(start_, 0);
+  if (stream_ == nullptr || pa_->pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+  if (pa_operation* flushed = pa_->pa_stream_flush(stream_, nullptr, nullptr)) {
+    pa_->pa_operation_unref(flushed);
   }
   unsent_ = next_;
   next_ = {};
@@ -175,10 +180,10 @@ void PulsePlayer::startNext() {
 // Called with the loop locked: from play, and when the server asks for more.
 void PulsePlayer::feed() {
   if (stream_ == nullptr || unsent_.empty()) return;
-  const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(stream_);
-  std::size_t chunk = pa_usec_to_bytes(kChunkMs * 1000, sampleFormat);
+  const pa_sample_spec* sampleFormat = pa_->pa_stream_get_sample_spec(stream_);
+  std::size_t chunk = pa_->pa_usec_to_bytes(kChunkMs * 1000, sampleFormat);
   chunk = std::min(chunk, unsent_.size());
-  if (pa_stream_write(stream_, unsent_.data(), chunk, keepSamples, 0, PA_SEEK_RELATIVE) == 0) {
+  if (pa_->pa_stream_write(stream_, unsent_.data(), chunk, keepSamples, 0, PA_SEEK_RELATIVE) == 0) {
     unsent_ = unsent_.subspan(chunk);
   } else {
     unsent_ = {};
@@ -189,18 +194,18 @@ void PulsePlayer::dropStream() {
   unsent_ = {};
   next_ = {};
   if (stream_ == nullptr) return;
-  pa_stream_set_state_callback(stream_, nullptr, nullptr);
-  pa_stream_set_write_callback(stream_, nullptr, nullptr);
-  pa_stream_disconnect(stream_);
-  pa_stream_unref(stream_);
+  pa_->pa_stream_set_state_callback(stream_, nullptr, nullptr);
+  pa_->pa_stream_set_write_callback(stream_, nullptr, nullptr);
+  pa_->pa_stream_disconnect(stream_);
+  pa_->pa_stream_unref(stream_);
   stream_ = nullptr;
 }
 
 void PulsePlayer::dropContext() {
   if (context_ == nullptr) return;
-  pa_context_set_state_callback(context_, nullptr, nullptr);
-  pa_context_disconnect(context_);
-  pa_context_unref(context_);
+  pa_->pa_context_set_state_callback(context_, nullptr, nullptr);
+  pa_->pa_context_disconnect(context_);
+  pa_->pa_context_unref(context_);
   context_ = nullptr;
 }
 

@@ -12,6 +12,8 @@ struct pa_defer_event;
 
 namespace qtui {
 
+struct PulseLibrary;
+
 // Plays recordings on one PulseAudio stream, handing them to the server a
 // tenth of a second at a time; a new recording drops what is still queued of
 // the last. The samples must outlive the player.
@@ -36,7 +38,9 @@ class PulsePlayer {
   void dropContext();
   void feed();
   void startNext();
+  void signal();
 
+  const PulseLibrary* pa_ = nullptr;
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;

@@ -21,6 +21,9 @@ class WidgetPeer final : public ui::ControlPeer {
   WidgetPeer(ui::Control& control, QWidget* widget) : control_(control), widget_(widget) {
     widget->setObjectName(toQString(control.Name()));
     widget->setAccessibleName(toQString(ui::accessibleName(control)));
+    // The control gives the size: Qt is not to measure the widget's text for
+    // one when it is shown before its bounds are set, or never resized.
+    widget->setAttribute(Qt::WA_Resized);
     // Visibility first: a hidden name need not measure its text yet.
     for (ui::Property p :
          {ui::Property::Visible, ui::Property::Font, ui::Property::Color, ui::Property::Caption,
