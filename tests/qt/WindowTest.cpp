@@ -66,10 +66,10 @@ TEST_F(WindowTest, EveryControlIsARealWidgetAsDescribed) {
     }
     EXPECT_EQ(f.bold(), e.bold);
     if (e.family != nullptr) {
-      EXPECT_EQ(f.family(), e.family);
-      // Where the face is missing, a metric-compatible one stands in.
-      const QString real = QFontInfo(f).family();
-      EXPECT_TRUE(real == "Times New Roman" || real == "Liberation Serif") << real.toStdString();
+      // Where the face is missing, its metric-compatible stand-in is named, and found.
+      EXPECT_TRUE(f.family() == e.family || f.family() == "Liberation Serif")
+          << f.family().toStdString();
+      EXPECT_EQ(QFontInfo(f).family(), f.family());
     }
   }
   EXPECT_TRUE(widget<QLabel>("LWebLink1")->font().underline());

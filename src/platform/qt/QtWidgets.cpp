@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtPicture.h"
 #include "ui/Drawing.h"
 
 namespace qtui {
@@ -147,7 +148,7 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
 ImageWidget::ImageWidget(ui::Image& image, QWidget* parent)
     : InputWidget<QWidget>(image, parent), image_(image) {
   setFocusPolicy(Qt::NoFocus);
-  picture_.load(QStringLiteral(":/") + toQString(image.PictureName()) + QStringLiteral(".png"));
+  picture_ = embeddedPicture(toQString(image.PictureName()));
 }
 
 void ImageWidget::paintEvent(QPaintEvent*) {
@@ -158,7 +159,7 @@ void ImageWidget::paintEvent(QPaintEvent*) {
       image_.Proportional()
           ? ui::proportionalPicture(picture_.width(), picture_.height(), width(), height())
           : ui::Rect{0, 0, picture_.width(), picture_.height()};
-  painter.drawPixmap(QRect(r.left, r.top, r.width, r.height), picture_);
+  painter.drawImage(QRect(r.left, r.top, r.width, r.height), picture_);
 }
 
 }  // namespace qtui

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -180,7 +181,7 @@ class ImageWidget final : public InputWidget<QWidget> {
 
  private:
   ui::Image& image_;
-  QPixmap picture_;
+  QImage picture_;
 };
 
 }  // namespace qtui
