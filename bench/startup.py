@@ -18,7 +18,7 @@ def main():
     probe = os.path.join(build, "bench", "first_frame_probe")
     programs = {"cialo": os.path.join(build, "src", "cialo"),
                 "minimal Qt window": os.path.join(build, "bench", "minimal_window")}
-    runs = int(os.environ.get("CIALO_BENCH_RUNS", "15"))
+    runs = int(os.environ.get("CIALO_BENCH_RUNS", "40"))
     results = {name: ([], []) for name in programs}
     with Display() as display, PulseServer() as pulse:
         env = dict(display.env, **pulse.env)

@@ -73,6 +73,7 @@ bool haveDisplay() {
 }
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(disableScaling(argc), argv) {
+  fonts_.wait();
   // The window's face: the metric-compatible stand-in for the sans-serif face the
   // layout was measured in, where it is installed, else the desktop's own.
   QFont face = QApplication::font();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/qt/FontconfigWarmUp.h"
 #include "platform/qt/QtSound.h"
 #include "ui/Platform.h"
 
@@ -26,6 +27,7 @@ class QtPlatform final : public ui::Platform {
  private:
   QWidget* dialogParent() const;
 
+  FontconfigWarmUp fonts_;  // started before the application connects to the display
   QApplication application_;
   QtSound sound_;
   ui::Form* mainForm_ = nullptr;

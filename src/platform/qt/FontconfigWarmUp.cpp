@@ -1,0 +1,19 @@
+#include "platform/qt/FontconfigWarmUp.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace qtui {
+
+// Qt's own FcInit later finds the configuration read; if reading failed here,
+// Qt tries again and deals with the failure itself.
+FontconfigWarmUp::FontconfigWarmUp() : thread_([] { FcInit(); }) {}
+
+FontconfigWarmUp::~FontconfigWarmUp() {
+  wait();
+}
+
+void FontconfigWarmUp::wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace qtui
