@@ -1,23 +1,6 @@
 # Cross-builds the 32-bit Windows program with Debian's mingw-w64 (i686) and runs
-# what it builds under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# what it builds under 32-bit Wine, where the kernel can run 32-bit programs.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(CIALO_MINGW_PREFIX i686-w64-mingw32)
-# The POSIX thread model: GoogleTest needs std::mutex, which the win32 model of
-# GCC 12 does not have. Its threads library is linked in statically too.
-set(CMAKE_C_COMPILER ${CIALO_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${CIALO_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${CIALO_MINGW_PREFIX}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${CIALO_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Every executable carries its own C and C++ run-time: nothing to ship beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Test executables run under Wine, in a Wine prefix of the build tree's own.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wine/console")
+set(CIALO_WINDOWS_ARCH win32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

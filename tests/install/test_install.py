@@ -91,7 +91,9 @@ class StagingInstallTest(unittest.TestCase):
         self.assertTrue([p for p in root.findall("description/p") if p.get(lang) == "pl"])
 
 
-class DebianPackageTest(unittest.TestCase):
+class PackageMaker(unittest.TestCase):
+    """Makes the .deb afresh for each test."""
+
     def setUp(self):
         self.out = tempfile.TemporaryDirectory(prefix="cialo-deb-")
         self.addCleanup(self.out.cleanup)
@@ -102,12 +104,17 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(len(debs), 1)
         self.deb = debs[0]
 
+
+class DebianPackageTest(PackageMaker):
     def test_depends_on_the_libraries_it_links_and_opens(self):
         depends = run("dpkg-deb", "-f", self.deb, "Depends").stdout
         for library in ("libqt6widgets6", "libpulse0", "libqt6gui6", "libqt6core6",
                         "libc6", "libstdc++6", "qt6-qpa-plugins"):
             self.assertIn(library, depends)
 
+@unittest.skipUnless(os.environ.get("CIALO_HOST_INSTALL") == "1",
+                     "installs the package on this machine: set CIALO_HOST_INSTALL=1 to run it")
+class HostInstallTest(PackageMaker):
     def test_installs_starts_and_removes_cleanly(self):
         if run("dpkg-query", "-W", "-f=${Status}", "cialo").stdout.startswith("install ok"):
             self.skipTest("a cialo package is installed on this machine already")

@@ -113,9 +113,9 @@ class Program {
       EnumWindows(&Program::visit, reinterpret_cast<LPARAM>(&search));
       if (search.found == nullptr) Sleep(1);
     }
-    if (zoomedWhenFirstSeen != nullptr && search.found != nullptr) {
-      *zoomedWhenFirstSeen = IsZoomed(search.found);
-    }
+    if (search.found == nullptr) return nullptr;
+    if (zoomedWhenFirstSeen != nullptr) *zoomedWhenFirstSeen = IsZoomed(search.found);
+    settle(search.found);
     return search.found;
   }
 
@@ -128,6 +128,23 @@ class Program {
   }
 
  private:
+  // Until the program waits for input and the window manager has stopped moving
+  // the window: a busy machine can take a while over both, and a press meant for
+  // the window must not land where it was a moment before.
+  void settle(HWND window) const {
+    WaitForInputIdle(process_.hProcess, 5000);
+    RECT last{};
+    int steady = 0;
+    const DWORD start = GetTickCount();
+    while (steady < 3 && GetTickCount() - start < 5000) {
+      RECT now{};
+      GetWindowRect(window, &now);
+      steady = EqualRect(&now, &last) ? steady + 1 : 0;
+      last = now;
+      Sleep(50);
+    }
+  }
+
   struct Search {
     DWORD pid;
     const wchar_t* windowClass;

@@ -1,5 +1,5 @@
 # The Windows release archive: cialo.exe and its read-me, nothing else.
-#   cmake -DCPACK=... -DCONFIG=... -DOUT=... -P check-archive.cmake
+#   cmake -DCPACK=... -DCONFIG=... -DOUT=... -DEXPECTED=cialo-VERSION-ARCH -P check-archive.cmake
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${CPACK} -G ZIP --config ${CONFIG} -B ${OUT}
                 RESULT_VARIABLE made OUTPUT_QUIET)
@@ -8,14 +8,14 @@ if(NOT made EQUAL 0)
 endif()
 file(GLOB archives ${OUT}/*.zip)
 list(LENGTH archives count)
-if(NOT count EQUAL 1)
+if(NOT count EQUAL 1 OR NOT archives MATCHES "/${EXPECTED}\\.zip$")
   message(FATAL_ERROR "expected one archive, found: ${archives}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${archives} OUTPUT_VARIABLE listing)
 string(REPLACE "\n" ";" entries "${listing}")
 list(FILTER entries EXCLUDE REGEX "/$|^$")
 list(SORT entries)
-set(expected "cialo-1.0.0-win32/README.txt;cialo-1.0.0-win32/cialo.exe")
+set(expected "${EXPECTED}/README.txt;${EXPECTED}/cialo.exe")
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "archive holds: ${entries}")
 endif()
