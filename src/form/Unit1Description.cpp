@@ -55,8 +55,17 @@ ControlDescription nameLabel(std::string_view name, ui::Rect bounds, std::string
 }
 
 FormDescription build() {
-  const ui::Font timesCredit{.name = "Times New Roman", .height = -16, .bold = true};
-  const ui::Font timesButton{.name = "Times New Roman", .height = -13, .bold = true};
+  // Central European, variable pitch, draft quality: asked of the font mapper as stored.
+  const auto times = [](int height) {
+    return ui::Font{.name = "Times New Roman",
+                    .height = height,
+                    .bold = true,
+                    .charset = ui::FontCharset::EastEurope,
+                    .pitch = ui::FontPitch::Variable,
+                    .quality = ui::FontQuality::Draft};
+  };
+  const ui::Font timesCredit = times(-16);
+  const ui::Font timesButton = times(-13);
 
   std::vector<ControlDescription> c;
   c.push_back({.name = "BBrzuch",

@@ -49,6 +49,12 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+// What a font request may add for a font mapper that knows them (Windows GDI);
+// elsewhere the face, height and style are what count.
+enum class FontCharset { Default, EastEurope };
+enum class FontPitch { Default, Variable, Fixed };
+enum class FontQuality { Default, Draft, Proof, NonAntialiased, Antialiased, ClearType };
+
 // A font request. A negative height is the character height in pixels (as in the
 // Windows convention); zero keeps the platform's default size. An empty name is
 // the platform's default user-interface face.
@@ -58,6 +64,9 @@ struct Font {
   bool bold = false;
   bool underline = false;
   Color color = clBlack;
+  FontCharset charset = FontCharset::Default;
+  FontPitch pitch = FontPitch::Default;
+  FontQuality quality = FontQuality::Default;
   bool operator==(const Font&) const = default;
 };
 

@@ -95,6 +95,19 @@ TEST_F(InputTest, TheWholeHeadBoxCountsCornersToo) {
   }
 }
 
+// Through the window, as the system delivers a press: the control on top at the
+// point takes it. The head and the labels lie on the window in creation order, so
+// a shown "szyja" covers the head's box where the two overlap.
+TEST_F(InputTest, AShownNameLiesAboveTheHeadCreatedBeforeIt) {
+  QTest::mouseClick(widget("BSzyja"), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(visibleNames(), QStringList{"LSzyja"});
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(345, 116));
+  EXPECT_EQ(visibleNames(), QStringList{"LSzyja"}) << "the label has no handler";
+  EXPECT_EQ(form->SGlowa->PenWidth(), 2);
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(335, 116));
+  EXPECT_EQ(visibleNames(), QStringList{"LGlowa"}) << "left of the label the head answers";
+}
+
 TEST_F(InputTest, KeyboardActivationOfABodyPartDoesNothing) {
   countPresses(*form->BLNoga);
   for (const char* name : {"BLNoga", "BSzyja", "BBrzuch"}) {
@@ -165,6 +178,11 @@ TEST_F(InputTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
   // The whole 88 x 80 box answers, also right of the drawn logo.
   QTest::mouseClick(widget("Image3"), Qt::LeftButton, {}, QPoint(85, 40));
   EXPECT_EQ(clicks, 3);
+  // Each press and release of a double click is a left press released inside.
+  doubleClick(widget("LWebLink1"), Qt::LeftButton, QPoint(5, 5));
+  EXPECT_EQ(clicks, 5);
+  doubleClick(widget("Image3"), Qt::LeftButton, QPoint(40, 40));
+  EXPECT_EQ(clicks, 7);
 }
 
 TEST_F(InputTest, PointerBecomesAHandOverTheLink) {

@@ -109,10 +109,18 @@ TEST(Description, FontsColoursAndOtherSettings) {
     EXPECT_EQ(f.control(label).EffectiveFont(), nameFont);
   }
   EXPECT_EQ(f.control("BBrzuch").EffectiveFont(), nameFont);
-  EXPECT_EQ(f.control("Label1").EffectiveFont(),
-            (ui::Font{.name = "Times New Roman", .height = -16, .bold = true}));
-  EXPECT_EQ(f.control("Button1").EffectiveFont(),
-            (ui::Font{.name = "Times New Roman", .height = -13, .bold = true}));
+  EXPECT_EQ(f.control("Label1").EffectiveFont(), (ui::Font{.name = "Times New Roman",
+                                                           .height = -16,
+                                                           .bold = true,
+                                                           .charset = ui::FontCharset::EastEurope,
+                                                           .pitch = ui::FontPitch::Variable,
+                                                           .quality = ui::FontQuality::Draft}));
+  EXPECT_EQ(f.control("Button1").EffectiveFont(), (ui::Font{.name = "Times New Roman",
+                                                            .height = -13,
+                                                            .bold = true,
+                                                            .charset = ui::FontCharset::EastEurope,
+                                                            .pitch = ui::FontPitch::Variable,
+                                                            .quality = ui::FontQuality::Draft}));
   EXPECT_EQ(f.control("CBGlos").EffectiveFont(), (ui::Font{.bold = true}));
   EXPECT_EQ(f.control("LWebLink1").EffectiveFont(),
             (ui::Font{.height = -19, .underline = true, .color = ui::clRed}));

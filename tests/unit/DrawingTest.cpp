@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "FakePlatform.h"
 #include "ui/Drawing.h"
+#include "ui/TextFit.h"
 
 namespace {
 
@@ -38,3 +40,28 @@ TEST(Drawing, ProportionalPictureShrinksToFitAtTheTopLeft) {
 }
 
 }  // namespace
+
+// Labels and the check box size themselves to what the back end measured; every
+// other control keeps the bounds of its description.
+TEST(Drawing, LabelsAndTheCheckBoxFitTheirText) {
+  FormFixture f;
+  const ui::TextMetrics measured{.text = {60, 15}, .box = {13, 13}, .gap = 4};
+  const ui::TextMetrics tall{.text = {60, 11}, .box = {13, 13}, .gap = 4};
+  struct Case {
+    const char* control;
+    const ui::TextMetrics& metrics;
+    ui::Rect shown;
+  };
+  const Case cases[] = {
+      {"LSzyja", measured, {340, 115, 60, 15}},    {"Label1", measured, {32, 97, 60, 15}},
+      {"CBGlos", measured, {80, 190, 77, 15}},     {"CBGlos", tall, {80, 190, 77, 13}},
+      {"BBrzuch", measured, {256, 144, 129, 129}}, {"Panel1", measured, {217, 127, 212, 217}},
+      {"Image3", measured, {62, 8, 88, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    const ui::Control& control = f.control(c.control);
+    EXPECT_EQ(ui::sizesToText(control), c.control[0] == 'L' || c.control[0] == 'C');
+    EXPECT_EQ(ui::fittedBounds(control, c.metrics), c.shown);
+  }
+}

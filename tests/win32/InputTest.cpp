@@ -139,6 +139,18 @@ TEST_F(InputTest, TheWholeHeadBoxCountsCornersToo) {
   EXPECT_EQ(visibleNames(), Names{"LGlowa"}) << "just right of the box is the window";
 }
 
+// The head and the labels are drawn on the window in creation order, so a shown
+// "szyja" lies above the head's box where the two overlap.
+TEST_F(InputTest, AShownNameLiesAboveTheHeadCreatedBeforeIt) {
+  pressAndRelease(Button::Left, onScreen("BSzyja", 5, 5));
+  ASSERT_EQ(visibleNames(), Names{"LSzyja"});
+  pressAndRelease(Button::Left, onScreen("Form1", 345, 116));
+  EXPECT_EQ(visibleNames(), Names{"LSzyja"}) << "the label has no handler";
+  EXPECT_EQ(form->SGlowa->PenWidth(), 2);
+  pressAndRelease(Button::Left, onScreen("Form1", 335, 116));
+  EXPECT_EQ(visibleNames(), Names{"LGlowa"}) << "left of the label the head answers";
+}
+
 TEST_F(InputTest, KeyboardActivationOfABodyPartDoesNothing) {
   for (const char* name : {"BLNoga", "BSzyja", "BBrzuch"}) recordPresses(control(name));
   for (const char* name : {"BLNoga", "BSzyja", "BBrzuch"}) {
@@ -205,6 +217,13 @@ TEST_F(InputTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
   // The whole 88 x 80 box answers, also right of the drawn logo.
   pressAndRelease(Button::Left, onScreen("Image3", 85, 40));
   EXPECT_EQ(clicks, 3);
+  // Each press and release of a double click is a left press released inside.
+  for (const char* link : {"LWebLink1", "Image3"}) {
+    Sleep(GetDoubleClickTime() + 50);
+    pressAndRelease(Button::Left, onScreen(link, 5, 5));
+    pressAndRelease(Button::Left, onScreen(link, 5, 5));
+  }
+  EXPECT_EQ(clicks, 7);
 }
 
 TEST_F(InputTest, PointerBecomesAHandOverTheLinkAtOnce) {
@@ -242,6 +261,7 @@ TEST_F(InputTest, AFailedSoundStartShowsOneErrorDialogThatOkEscAndTheCloseBoxClo
     EXPECT_EQ(box.caption, L"Error");
     EXPECT_EQ(box.text, L"wynik<>True - problem z odegraniem dzwieku..");
     EXPECT_TRUE(box.errorIcon);
+    EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"&OK"}) << "a task dialog's one button";
     EXPECT_TRUE(box.okButton);
     EXPECT_FALSE(box.cancelButton);
     EXPECT_TRUE(nameShownMeanwhile);
@@ -263,6 +283,7 @@ TEST_F(InputTest, AnErrorInAHandlerShowsTheErrorBoxAndOkGoesOn) {
   EXPECT_EQ(box.caption, L"cialo");
   EXPECT_EQ(box.text, win32ui::widen(ui::errorBoxText("thrown by the head")));
   EXPECT_TRUE(box.errorIcon);
+  EXPECT_EQ(box.buttons, (std::vector<std::wstring>{L"OK", L"Cancel"}));
   EXPECT_TRUE(box.okButton);
   EXPECT_TRUE(box.cancelButton);
   pressAndRelease(Button::Left, onScreen("BSzyja", 5, 5));

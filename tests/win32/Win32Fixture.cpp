@@ -138,19 +138,41 @@ DialogWatcher::~DialogWatcher() {
   active_ = nullptr;
 }
 
+namespace {
+
+struct Describing {
+  DialogWatcher::Seen* seen;
+  bool ownProcess;
+};
+
+// A message box and a task dialog alike: static texts, an icon, and buttons.
+BOOL CALLBACK describeChild(HWND child, LPARAM context) {
+  auto* d = reinterpret_cast<Describing*>(context);
+  const std::wstring kind = className(child);
+  if (kind == L"Button") {
+    d->seen->buttons.push_back(windowText(child));
+  } else if (kind == L"Static") {
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+      // The system's icons are the same handles only within one process.
+      d->seen->errorIcon =
+          shown != nullptr && (!d->ownProcess || shown == LoadIconW(nullptr, IDI_ERROR));
+    } else if (const std::wstring text = windowText(child); !text.empty()) {
+      d->seen->text += d->seen->text.empty() ? text : L"\n" + text;
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 DialogWatcher::Seen DialogWatcher::describe(HWND dialog) {
   Seen seen;
   seen.caption = windowText(dialog);
-  // A message box's text and icon are static controls of these ids.
-  if (HWND text = GetDlgItem(dialog, 0xFFFF)) seen.text = windowText(text);
-  if (HWND icon = GetDlgItem(dialog, 0x440)) {
-    const auto shown = reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0));
-    // The system's icons are the same handles only within one process.
-    DWORD pid = 0;
-    GetWindowThreadProcessId(dialog, &pid);
-    seen.errorIcon = shown != nullptr &&
-                     (pid != GetCurrentProcessId() || shown == LoadIconW(nullptr, IDI_ERROR));
-  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(dialog, &pid);
+  Describing describing{&seen, pid == GetCurrentProcessId()};
+  EnumChildWindows(dialog, &describeChild, reinterpret_cast<LPARAM>(&describing));
   seen.okButton = GetDlgItem(dialog, IDOK) != nullptr;
   seen.cancelButton = GetDlgItem(dialog, IDCANCEL) != nullptr;
   return seen;

@@ -43,6 +43,7 @@ class DialogWatcher {
     bool errorIcon = false;
     bool okButton = false;
     bool cancelButton = false;
+    std::vector<std::wstring> buttons;  // their captions, in the dialog's order
   };
 
   explicit DialogWatcher(Answer answer, std::function<void()> whileShown = {});

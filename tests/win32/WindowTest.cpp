@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "Win32Fixture.h"
 #include "platform/win32/Win32Text.h"
@@ -128,7 +129,17 @@ TEST_F(WindowTest, EveryControlIsANativeWindowOrPaintedByItsParent) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(GetParent(w), parent);
     EXPECT_EQ(className(w), e.className);
-    EXPECT_EQ(rectIn(w, parent), e.bounds);
+    if (e.buttonStyle == BS_AUTOCHECKBOX) {
+      // As large as the check mark, a gap and its text.
+      const SIZE text = textSize(e.font, widen(e.text), false);
+      const ui::Rect fitted{e.bounds.left, e.bounds.top,
+                            GetSystemMetrics(SM_CXMENUCHECK) + 4 + static_cast<int>(text.cx),
+                            std::max(GetSystemMetrics(SM_CYMENUCHECK), static_cast<int>(text.cy))};
+      EXPECT_EQ(rectIn(w, parent), fitted);
+      EXPECT_EQ(win32ui::shownBounds(c), fitted);
+    } else {
+      EXPECT_EQ(rectIn(w, parent), e.bounds);
+    }
     EXPECT_EQ((GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0, e.visible);
     EXPECT_EQ(windowText(w), widen(e.text));
     const LONG style = GetWindowLongW(w, GWL_STYLE);
@@ -149,6 +160,38 @@ TEST_F(WindowTest, EveryControlIsANativeWindowOrPaintedByItsParent) {
   EXPECT_EQ(SendMessageW(window("CBGlos"), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(control("LWebLink1").EffectiveFont().underline);
   EXPECT_EQ(control("LWebLink1").EffectiveFont().color, ui::clRed);
+}
+
+// The credit and the OK button ask the font mapper for Central European
+// letters, a variable pitch and draft quality; every other text asks for the
+// defaults.
+TEST_F(WindowTest, EachFontIsRequestedWithItsCharsetPitchAndQuality) {
+  struct Request {
+    const char* name;
+    BYTE charset;
+    BYTE pitch;
+    BYTE quality;
+  };
+  const Request times[] = {{"Label1", EASTEUROPE_CHARSET, VARIABLE_PITCH, DRAFT_QUALITY},
+                           {"Button1", EASTEUROPE_CHARSET, VARIABLE_PITCH, DRAFT_QUALITY}};
+  for (const Expected& e : kControls) {
+    const ui::Control& c = control(e.name);
+    if (c.kind() != ui::ControlKind::Label && !e.button) continue;
+    SCOPED_TRACE(e.name);
+    Request wanted{e.name, DEFAULT_CHARSET, DEFAULT_PITCH, DEFAULT_QUALITY};
+    for (const Request& r : times) {
+      if (std::string_view(r.name) == e.name) wanted = r;
+    }
+    HFONT shown = win32ui::fontOf(c);
+    if (e.button) {
+      EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window(e.name), WM_GETFONT, 0, 0)), shown);
+    }
+    LOGFONTW font{};
+    ASSERT_TRUE(GetObjectW(shown, sizeof font, &font));
+    EXPECT_EQ(font.lfCharSet, wanted.charset);
+    EXPECT_EQ(font.lfPitchAndFamily & 0x3, wanted.pitch);
+    EXPECT_EQ(font.lfQuality, wanted.quality);
+  }
 }
 
 TEST_F(WindowTest, TheWindowItself) {

@@ -2,19 +2,17 @@
 
 #include <QPalette>
 #include <QPointer>
+#include <QStyle>
 
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtWidgets.h"
 #include "ui/Accessibility.h"
 #include "ui/TabOrder.h"
+#include "ui/TextFit.h"
 
 namespace qtui {
 
 namespace {
-
-bool sizesToText(const ui::Control& c) {
-  return c.kind() == ui::ControlKind::Label || c.kind() == ui::ControlKind::CheckBox;
-}
 
 class WidgetPeer final : public ui::ControlPeer {
  public:
@@ -97,12 +95,15 @@ class WidgetPeer final : public ui::ControlPeer {
   }
 
  private:
+  // Lowered last to first, so that among themselves they keep their creation
+  // order, later ones on top.
   static void lowerGraphicControls(const ui::Control& container) {
-    for (const auto& child : container.children()) {
-      if (!child->isWindowed()) {
-        widgetOf(*child)->lower();
+    const auto& children = container.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      if (!(*child)->isWindowed()) {
+        widgetOf(**child)->lower();
       } else {
-        lowerGraphicControls(*child);
+        lowerGraphicControls(**child);
       }
     }
   }
@@ -138,9 +139,18 @@ class WidgetPeer final : public ui::ControlPeer {
     } else if (auto* label = dynamic_cast<LabelWidget*>(w)) {
       w->move(r.left, r.top);
       label->fitToText();
-    } else if (sizesToText(control_)) {
-      w->move(r.left, r.top);
-      w->resize(w->sizeHint());
+    } else if (ui::sizesToText(control_)) {
+      // The style's indicator and spacing, and the room the style gives the
+      // text in the widget's font, focus frame included.
+      const QStyle* style = w->style();
+      const ui::Extent box{style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w),
+                           style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, w)};
+      const int gap = style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+      const QSize whole = w->sizeHint();
+      const ui::Rect fitted = ui::fittedBounds(
+          control_,
+          {.text = {whole.width() - box.width - gap, whole.height()}, .box = box, .gap = gap});
+      w->setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
     } else {
       w->setGeometry(r.left, r.top, r.width, r.height);
     }
@@ -164,7 +174,7 @@ class WidgetPeer final : public ui::ControlPeer {
       default:
         return;
     }
-    if (sizesToText(control_)) place();
+    if (ui::sizesToText(control_)) place();
   }
 
   void setFont() {
@@ -178,7 +188,7 @@ class WidgetPeer final : public ui::ControlPeer {
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::Text, text);
     w->setPalette(palette);
-    if (sizesToText(control_)) place();
+    if (ui::sizesToText(control_)) place();
   }
 
   void setColor() {

@@ -34,7 +34,8 @@ class ControlBound {
 
 // Turns the real input a widget receives into its control's events: a press of
 // any mouse button (each press of a double click too) is a mouse-down; a left
-// press released over the same widget is a click; enter and leave.
+// press released over the same widget is a click, each of a double click too;
+// enter and leave.
 template <class Base>
 class InputWidget : public Base, public ControlBound {
  public:
@@ -98,7 +99,7 @@ class InputWidget : public Base, public ControlBound {
     if (handlesClickItself()) {
       nativePress_ = true;
       Base::mousePressEvent(event);
-    } else if (!doubleClick || isPushButton()) {
+    } else {
       leftDown_ = true;
       showPressed(true);
     }

@@ -283,10 +283,11 @@ void ContainerPeer::press(UINT message, WPARAM w, LPARAM l) {
   ui::Control& pressed = target != nullptr ? *target : control();
   const ui::Rect shown = target != nullptr ? win32ui::shownBounds(*target) : ui::Rect{};
   guarded([&] { pressed.MouseDown(p.button, p.shift, p.at.x - shown.left, p.at.y - shown.top); });
-  // A left press released over the same control is its click, unless a dialog
-  // of the handler took the release meanwhile.
+  // A left press released over the same control is its click (each of a double
+  // click too), unless a dialog of the handler took the release meanwhile.
   const bool stillDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-  if (target != nullptr && message == WM_LBUTTONDOWN && stillDown && window() != nullptr) {
+  const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+  if (target != nullptr && left && stillDown && window() != nullptr) {
     pressed_ = target;
     SetCapture(window());
   }

@@ -25,16 +25,56 @@ LOGFONTW messageFont() {
   return metrics.lfMessageFont;
 }
 
+DWORD charsetOf(ui::FontCharset charset) {
+  switch (charset) {
+    case ui::FontCharset::EastEurope:
+      return EASTEUROPE_CHARSET;
+    case ui::FontCharset::Default:
+      break;
+  }
+  return DEFAULT_CHARSET;
+}
+
+DWORD pitchOf(ui::FontPitch pitch) {
+  switch (pitch) {
+    case ui::FontPitch::Variable:
+      return VARIABLE_PITCH;
+    case ui::FontPitch::Fixed:
+      return FIXED_PITCH;
+    case ui::FontPitch::Default:
+      break;
+  }
+  return DEFAULT_PITCH;
+}
+
+DWORD qualityOf(ui::FontQuality quality) {
+  switch (quality) {
+    case ui::FontQuality::Draft:
+      return DRAFT_QUALITY;
+    case ui::FontQuality::Proof:
+      return PROOF_QUALITY;
+    case ui::FontQuality::NonAntialiased:
+      return NONANTIALIASED_QUALITY;
+    case ui::FontQuality::Antialiased:
+      return ANTIALIASED_QUALITY;
+    case ui::FontQuality::ClearType:
+      return CLEARTYPE_QUALITY;
+    case ui::FontQuality::Default:
+      break;
+  }
+  return DEFAULT_QUALITY;
+}
+
 }  // namespace
 
 GdiObject<HFONT> createFont(const ui::Font& font) {
   static const LOGFONTW base = messageFont();
   const std::wstring face = font.name.empty() ? std::wstring(base.lfFaceName) : widen(font.name);
   const int height = font.height != 0 ? font.height : base.lfHeight;
-  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                      font.underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                      DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+  return GdiObject<HFONT>(CreateFontW(
+      height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline ? TRUE : FALSE, FALSE,
+      charsetOf(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, qualityOf(font.quality),
+      pitchOf(font.pitch) | FF_DONTCARE, face.c_str()));
 }
 
 SIZE textExtent(HFONT font, const std::wstring& text) {

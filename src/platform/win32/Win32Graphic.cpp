@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/Drawing.h"
+#include "ui/TextFit.h"
 
 namespace win32ui {
 
@@ -33,15 +34,15 @@ HWND GraphicPeer::parentWindow() const {
   return control().Parent() != nullptr ? windowOf(*control().Parent()) : nullptr;
 }
 
-// A label is as large as its one line of text; the others fill their bounds.
 void GraphicPeer::measure() {
-  const ui::Rect& r = control().BoundsRect();
-  if (control().kind() != ui::ControlKind::Label) {
-    shown_ = r;
+  if (!ui::sizesToText(control())) {
+    shown_ = control().BoundsRect();
     return;
   }
   const SIZE text = textExtent(font_.get(), widen(control().Caption()));
-  shown_ = {r.left, r.top, static_cast<int>(text.cx), static_cast<int>(text.cy)};
+  ui::TextMetrics measured;
+  measured.text = {static_cast<int>(text.cx), static_cast<int>(text.cy)};
+  shown_ = ui::fittedBounds(control(), measured);
 }
 
 void GraphicPeer::invalidate() const {

@@ -26,6 +26,7 @@ class Peer : public ui::ControlPeer {
   Win32Platform& platform() const { return platform_; }
   virtual HWND window() const { return nullptr; }
   virtual ui::Rect shownBounds() const { return control_.BoundsRect(); }
+  virtual HFONT font() const { return nullptr; }
 
  protected:
   // Runs work for a window procedure: whatever it throws goes to the
@@ -58,9 +59,10 @@ class WindowedPeer : public Peer {
   WindowedPeer(Win32Platform& platform, ui::Control& control) : Peer(platform, control) {}
 
   HWND window() const override { return window_; }
+  ui::Rect shownBounds() const override;
   // The window was destroyed from outside, as when the user closed the form.
   void windowGone() { window_ = nullptr; }
-  HFONT font() const { return font_.get(); }
+  HFONT font() const override { return font_.get(); }
 
   void sync(ui::Property property) override;
 
@@ -143,6 +145,7 @@ class GraphicPeer final : public Peer {
 
   void sync(ui::Property property) override;
   ui::Rect shownBounds() const override { return shown_; }
+  HFONT font() const override { return font_.get(); }
   void paint(HDC dc) const;
 
  private:

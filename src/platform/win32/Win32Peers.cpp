@@ -6,6 +6,7 @@
 #include "platform/win32/Win32Text.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/TextFit.h"
 
 namespace win32ui {
 
@@ -43,6 +44,11 @@ ui::Control* controlOf(HWND window) {
 ui::Rect shownBounds(const ui::Control& control) {
   const Peer* peer = peerOf(control);
   return peer != nullptr ? peer->shownBounds() : control.BoundsRect();
+}
+
+HFONT fontOf(const ui::Control& control) {
+  const Peer* peer = peerOf(control);
+  return peer != nullptr ? peer->font() : nullptr;
 }
 
 HCURSOR cursorFor(ui::Cursor cursor) {
@@ -92,10 +98,12 @@ void WindowedPeer::sync(ui::Property property) {
       break;
     case ui::Property::Caption:
       SetWindowTextW(window_, widen(control().Caption()).c_str());
+      if (ui::sizesToText(control())) place();
       break;
     case ui::Property::Font:
       font_ = createFont(control().EffectiveFont());
       SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+      if (ui::sizesToText(control())) place();
       break;
     case ui::Property::Color:
       InvalidateRect(window_, nullptr, TRUE);
@@ -129,8 +137,19 @@ void WindowedPeer::hide() {
   }
 }
 
+// A check box holds the system's check mark, a gap and its text in its font.
+ui::Rect WindowedPeer::shownBounds() const {
+  if (!ui::sizesToText(control())) return control().BoundsRect();
+  const SIZE text = textExtent(font_.get(), widen(control().Caption()));
+  constexpr int kGapBeforeText = 4;
+  return ui::fittedBounds(
+      control(), {.text = {static_cast<int>(text.cx), static_cast<int>(text.cy)},
+                  .box = {GetSystemMetrics(SM_CXMENUCHECK), GetSystemMetrics(SM_CYMENUCHECK)},
+                  .gap = kGapBeforeText});
+}
+
 void WindowedPeer::place() {
-  const ui::Rect& r = control().BoundsRect();
+  const ui::Rect r = shownBounds();
   SetWindowPos(window_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

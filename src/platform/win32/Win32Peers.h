@@ -25,6 +25,9 @@ ui::Control* controlOf(HWND window);
 // large as its text.
 ui::Rect shownBounds(const ui::Control& control);
 
+// The font a control's text is drawn with; nullptr for a control without text.
+HFONT fontOf(const ui::Control& control);
+
 // A peer for the control: a native window for the windowed kinds, a picture
 // painted by the parent window for labels, shapes and images.
 std::unique_ptr<ui::ControlPeer> createWin32Peer(Win32Platform& platform, ui::Control& control);

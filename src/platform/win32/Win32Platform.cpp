@@ -19,6 +19,34 @@ bool playWaveResource(HINSTANCE instance, const std::string& name) {
   return PlaySoundA(name.c_str(), instance, SND_RESOURCE | SND_ASYNC) != FALSE;
 }
 
+using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+
+// The themed common controls (version 6, which the manifest asks for) have task
+// dialogs; older ones do not, so the function is looked up, never imported.
+TaskDialogIndirectFunction taskDialogIndirect() {
+  HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+  if (controls == nullptr) return nullptr;
+  // Through void(*)(), which a function pointer may be cast from and to without a warning.
+  return reinterpret_cast<TaskDialogIndirectFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(controls, "TaskDialogIndirect")));
+}
+
+// Esc and the close box close the dialog as its one button does. Some task
+// dialog implementations end a dialog on IDCANCEL only when it has a Cancel button.
+LRESULT CALLBACK closesAsOk(HWND dialog, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR) {
+  if ((message == WM_COMMAND && LOWORD(w) == IDCANCEL) || message == WM_CLOSE) {
+    SendMessageW(dialog, TDM_CLICK_BUTTON, IDOK, 0);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, &closesAsOk, id);
+  return DefSubclassProc(dialog, message, w, l);
+}
+
+HRESULT CALLBACK taskDialogEvents(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR) {
+  if (notification == TDN_CREATED) SetWindowSubclass(dialog, &closesAsOk, 1, 0);
+  return S_OK;
+}
+
 }  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance)
@@ -70,9 +98,29 @@ HWND Win32Platform::dialogOwner() const {
   return form != nullptr && IsWindowVisible(form) ? form : nullptr;
 }
 
+// A task dialog with the error icon and one button "&OK", which Esc and the close
+// box close too; a message box where the common controls have no task dialogs.
 void Win32Platform::messageDialog(std::string_view caption, std::string_view text,
                                   ui::DialogIcon /*icon*/) {
-  MessageBoxW(dialogOwner(), widen(text).c_str(), widen(caption).c_str(), MB_ICONERROR | MB_OK);
+  const std::wstring title = widen(caption);
+  const std::wstring content = widen(text);
+  if (const TaskDialogIndirectFunction show = taskDialogIndirect()) {
+    const TASKDIALOG_BUTTON ok{IDOK, L"&OK"};
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = dialogOwner();
+    config.hInstance = instance_;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.pszWindowTitle = title.c_str();
+    config.pszMainIcon = TD_ERROR_ICON;
+    config.pszContent = content.c_str();
+    config.cButtons = 1;
+    config.pButtons = &ok;
+    config.nDefaultButton = IDOK;
+    config.pfCallback = &taskDialogEvents;
+    if (SUCCEEDED(show(&config, nullptr, nullptr, nullptr))) return;
+  }
+  MessageBoxW(dialogOwner(), content.c_str(), title.c_str(), MB_ICONERROR | MB_OK);
 }
 
 ui::ErrorBoxAnswer Win32Platform::errorBox(std::string_view caption, std::string_view text) {
