@@ -12,7 +12,10 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 
 if(CIALO_BACKEND STREQUAL "win32")
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/windows/README.txt DESTINATION .)
+  # With Windows line ends, which every Notepad shows as lines.
+  configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt
+                 ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME ${CIALO_WINDOWS_ARCH})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
