@@ -1,5 +1,6 @@
 # The program's place on a Linux desktop: menu entry, software-centre metadata
-# and the icon in the hicolor theme, all from the same artwork as the window icon.
+# and the icon in the hicolor theme, all from the same artwork as the window
+# icon; and its documents.
 include(GNUInstallDirs)
 
 set(CIALO_APP_ID "org.example.cialo" CACHE STRING
@@ -22,4 +23,27 @@ foreach(size 16 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${CIALO_APP_ID}.png)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Its documents as Debian keeps them: the machine-readable copyright (which
+# holds the license), the changelog and the manual page, both compressed.
+file(STRINGS ${PROJECT_SOURCE_DIR}/resources/linux/changelog.in latest_entry LIMIT_COUNT 1)
+if(NOT latest_entry MATCHES "^cialo \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "resources/linux/changelog.in: the latest entry is not version ${PROJECT_VERSION}")
+endif()
+find_program(CIALO_GZIP gzip REQUIRED)
+set(doc_dir ${CMAKE_CURRENT_BINARY_DIR}/doc)
+configure_file(${PROJECT_SOURCE_DIR}/resources/linux/copyright.in ${doc_dir}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/linux/changelog.in ${doc_dir}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/linux/cialo.1.in ${doc_dir}/cialo.1 @ONLY)
+# -n: no name or time stamp in the archive, so the same text gives the same bytes.
+add_custom_command(
+  OUTPUT ${doc_dir}/changelog.gz ${doc_dir}/cialo.1.gz
+  COMMAND ${CIALO_GZIP} -9nkf ${doc_dir}/changelog ${doc_dir}/cialo.1
+  DEPENDS ${doc_dir}/changelog ${doc_dir}/cialo.1
+  COMMENT "Compressing the changelog and the manual page"
+  VERBATIM)
+add_custom_target(cialo_documents ALL DEPENDS ${doc_dir}/changelog.gz ${doc_dir}/cialo.1.gz)
+install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${doc_dir}/cialo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME cialo)

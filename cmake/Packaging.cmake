@@ -1,11 +1,9 @@
 # Packages: a .deb on Linux, a .zip of the executable for Windows.
-set(CIALO_MAINTAINER "cialo developers <cialo@example.org>" CACHE STRING
-    "Who answers for the packages: a name and an e-mail address")
 
 set(CPACK_PACKAGE_NAME cialo)
 set(CPACK_PACKAGE_VENDOR "${CIALO_AUTHOR}")
 set(CPACK_PACKAGE_CONTACT "${CIALO_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Names the parts of the human body in Polish, for children")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "children's program naming the parts of the body in Polish")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${CIALO_WEB_ADDRESS}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
@@ -24,10 +22,16 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION education)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CIALO_MAINTAINER}")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "names the parts of the human body in Polish, for children\n"
-      "A simple figure on a green background: pressing its head, neck, trunk,\n"
-      "an arm or a leg shows the part's Polish name and speaks the word.")
+  # The summary above is the synopsis; this is the extended description, one
+  # string of lines (a list here would be joined with semicolons).
+  string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+         "A simple figure stands on a green background. When a child presses its"
+         "head, neck, trunk, an arm or a leg, the Polish name of that part appears"
+         "beside it and a voice says the word."
+         ""
+         "At start a welcome panel with the maker's logo and web link covers the"
+         "figure, and on it the voice can be switched off. The program needs no"
+         "network connection and keeps no settings.")
   # The libraries it links are found by dpkg-shlibdeps. Qt's window-system plugin
   # and the sound server's client library are opened at run time, where
   # shlibdeps cannot see them, so their packages are named.

@@ -3,7 +3,10 @@
 import configparser
 import filecmp
 import glob
+import gzip
+import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -17,10 +20,19 @@ BUILD = os.environ["CIALO_BUILD_DIR"]
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
 APP_ID = os.environ.get("CIALO_APP_ID", "org.example.cialo")
 SIZES = (16, 32, 48, 64, 128, 256)
+DOCUMENTS = {"share/doc/cialo/copyright", "share/doc/cialo/changelog.gz",
+             "share/man/man1/cialo.1.gz", "share/lintian/overrides/cialo"}
 
 
 def run(*args, **kw):
     return subprocess.run(args, capture_output=True, text=True, **kw)
+
+
+def elf_facts(path):
+    """The sections, the dynamic flags, the program headers and the undefined symbols."""
+    return {what: run("readelf", "-W", flag, path).stdout
+            for what, flag in (("sections", "-S"), ("dynamic", "-d"), ("segments", "-l"),
+                               ("symbols", "--dyn-syms"))}
 
 
 def as_root(*args):
@@ -29,10 +41,12 @@ def as_root(*args):
 
 
 class StagingInstallTest(unittest.TestCase):
+    """The install as the README gives it for the home folder: stripped."""
+
     @classmethod
     def setUpClass(cls):
         cls.stage = tempfile.TemporaryDirectory(prefix="cialo-stage-")
-        r = run("cmake", "--install", BUILD, "--prefix", "/usr",
+        r = run("cmake", "--install", BUILD, "--prefix", "/usr", "--strip",
                 env=dict(os.environ, DESTDIR=cls.stage.name))
         assert r.returncode == 0, r.stderr
         cls.usr = os.path.join(cls.stage.name, "usr")
@@ -46,7 +60,7 @@ class StagingInstallTest(unittest.TestCase):
 
     def test_every_file_is_in_place(self):
         expected = {"bin/cialo", "share/applications/%s.desktop" % APP_ID,
-                    "share/metainfo/%s.metainfo.xml" % APP_ID, "share/doc/cialo/LICENSE"}
+                    "share/metainfo/%s.metainfo.xml" % APP_ID} | DOCUMENTS
         expected |= {"share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in SIZES}
         found = {os.path.relpath(p, self.usr)
                  for p in glob.glob(os.path.join(self.usr, "**"), recursive=True)
@@ -59,16 +73,21 @@ class StagingInstallTest(unittest.TestCase):
                                                            "cialo-%d.png" % s), shallow=False),
                             "the same artwork as the window icon, %d px" % s)
 
-    def test_desktop_entry_validates_and_speaks_polish(self):
+    def test_the_program_is_stripped(self):
+        sections = elf_facts(self.path("bin", "cialo"))["sections"]
+        for section in (".symtab", ".debug_info"):
+            self.assertNotIn(section, sections)
+        self.assertIn(".dynsym", sections)
+
+    def test_desktop_entry_validates_without_a_hint(self):
         entry = self.path("share", "applications", APP_ID + ".desktop")
         r = run("desktop-file-validate", entry)
-        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
-        self.assertNotIn("error", r.stdout.lower())
+        self.assertEqual((r.returncode, r.stdout + r.stderr), (0, ""))
         parser = configparser.RawConfigParser()
         parser.optionxform = str
         parser.read(entry, encoding="utf-8")
         e = parser["Desktop Entry"]
-        self.assertEqual(e["Categories"], "Education;KidsGame;")
+        self.assertEqual(e["Categories"], "Game;KidsGame;")
         self.assertEqual(e["Exec"], "cialo")
         self.assertEqual(e["Icon"], APP_ID)
         self.assertEqual(e["Name[pl]"], "Ciało")
@@ -91,18 +110,44 @@ class StagingInstallTest(unittest.TestCase):
         self.assertTrue([p for p in root.findall("description/p") if p.get(lang) == "pl"])
 
 
-class PackageMaker(unittest.TestCase):
-    """Makes the .deb afresh for each test."""
+    def test_manual_page_renders_without_warnings_and_has_its_sections(self):
+        page = self.path("share", "man", "man1", "cialo.1.gz")
+        r = run("man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page)
+        self.assertEqual((r.returncode, r.stderr), (0, ""))
+        whatis = run("lexgrog", page)
+        self.assertIn('"cialo - name the parts of the human body in Polish"', whatis.stdout)
+        text = run("man", "-l", page, env=dict(os.environ, MANWIDTH="80")).stdout
+        headings = re.findall(r"^([A-Z][A-Z ]+)$", text, re.M)
+        self.assertEqual(headings, ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT",
+                                    "EXIT STATUS", "SEE ALSO"])
+        for term in ("--debug-log=file", "cialo_debuglog", "głowa"):
+            self.assertIn(term, text)
+        exit_status = text.split("EXIT STATUS")[1].split("SEE ALSO")[0]
+        self.assertEqual(re.findall(r"^ {7}(\d+) ", exit_status, re.M), ["0", "1", "134"])
 
-    def setUp(self):
-        self.out = tempfile.TemporaryDirectory(prefix="cialo-deb-")
-        self.addCleanup(self.out.cleanup)
+
+class PackageMaker(unittest.TestCase):
+    """Makes the .deb once for the tests of a class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.TemporaryDirectory(prefix="cialo-deb-")
         r = run("cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                "-B", self.out.name)
-        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
-        debs = glob.glob(os.path.join(self.out.name, "*.deb"))
-        self.assertEqual(len(debs), 1)
-        self.deb = debs[0]
+                "-B", cls.out.name)
+        assert r.returncode == 0, r.stdout + r.stderr
+        debs = glob.glob(os.path.join(cls.out.name, "*.deb"))
+        assert len(debs) == 1, debs
+        cls.deb = debs[0]
+        cls.root = os.path.join(cls.out.name, "root")
+        r = run("dpkg-deb", "-x", cls.deb, cls.root)
+        assert r.returncode == 0, r.stderr
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.out.cleanup()
+
+    def field(self, name):
+        return run("dpkg-deb", "-f", self.deb, name).stdout.rstrip("\n")
 
 
 class DebianPackageTest(PackageMaker):
@@ -111,6 +156,77 @@ class DebianPackageTest(PackageMaker):
         for library in ("libqt6widgets6", "libpulse0", "libqt6gui6", "libqt6core6",
                         "libc6", "libstdc++6", "qt6-qpa-plugins"):
             self.assertIn(library, depends)
+
+    def test_lintian_finds_no_error_warning_or_hardening_tag(self):
+        r = run("lintian", "-I", "--tag-display-limit", "0", self.deb)
+        tags = r.stdout.splitlines()
+        self.assertEqual([t for t in tags if re.match(r"[EW]: |.*\bhardening-", t)], [],
+                         r.stdout + r.stderr)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+
+    def test_description_is_a_synopsis_and_paragraphs(self):
+        synopsis, *extended = self.field("Description").split("\n")
+        self.assertEqual(synopsis, "children's program naming the parts of the body in Polish")
+        self.assertGreater(len(extended), 3)
+        for line in extended:
+            self.assertRegex(line, r"^ [^ ;]", "one space, then text, no list separator")
+            self.assertLessEqual(len(line), 80)
+        self.assertIn(" .", extended, "two paragraphs")
+        self.assertNotIn(synopsis.lower(), " ".join(extended).lower())
+
+    def test_copyright_is_machine_readable_and_holds_the_license(self):
+        with open(os.path.join(self.root, "usr/share/doc/cialo/copyright"), encoding="utf-8") as f:
+            paragraphs = f.read().split("\n\n")
+        self.assertTrue(paragraphs[0].startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("Upstream-Name: cialo", paragraphs[0])
+        files = [p for p in paragraphs if p.startswith("Files: ")]
+        self.assertIn("Files: *\nCopyright: 2026 the cialo developers\nLicense: Expat", files)
+        standalone = [p for p in paragraphs if p.startswith("License: Expat\n")]
+        self.assertEqual(len(standalone), 1)
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+            permission = f.read().split("\n\n", 2)[2]
+        words = lambda text: text.replace("\n .\n", " ").split()
+        self.assertEqual(words(standalone[0])[2:], words(permission))
+
+    def test_changelog_is_compressed_reproducibly_and_names_this_version(self):
+        path = os.path.join(self.root, "usr/share/doc/cialo/changelog.gz")
+        with open(path, "rb") as f:
+            header = f.read(10)
+        self.assertEqual(header[3] & 0x08, 0, "no file name stored")
+        self.assertEqual(header[4:8], b"\0\0\0\0", "no time stamp stored")
+        with gzip.open(path, "rt", encoding="utf-8") as f:
+            text = f.read()
+        parsed = run("dpkg-parsechangelog", "-l", "-", input=text)
+        self.assertEqual(parsed.returncode, 0, parsed.stderr)
+        self.assertIn("Version: %s\n" % self.field("Version"), parsed.stdout)
+        self.assertIn("Maintainer: %s\n" % self.field("Maintainer"), parsed.stdout)
+
+    def test_program_is_stripped_and_hardened(self):
+        facts = elf_facts(os.path.join(self.root, "usr/bin/cialo"))
+        self.assertNotIn(".symtab", facts["sections"])
+        self.assertIn("DYN (Position-Independent Executable file)",
+                      run("readelf", "-h", os.path.join(self.root, "usr/bin/cialo")).stdout)
+        self.assertRegex(facts["dynamic"], r"FLAGS_1\)\s+Flags: NOW PIE")
+        self.assertIn("GNU_RELRO", facts["segments"])
+        self.assertIn("__stack_chk_fail", facts["symbols"])
+
+    def test_every_program_source_is_compiled_with_the_hardening_flags(self):
+        # What the binary cannot show: fortification where no call needs a checked variant.
+        with open(os.path.join(BUILD, "compile_commands.json"), encoding="utf-8") as f:
+            commands = json.load(f)
+        program = [c for c in commands if os.path.realpath(c["file"]).startswith(
+            os.path.realpath(os.path.join(SOURCE, "src")) + os.sep)]
+        self.assertGreater(len(program), 20)
+        flags = ["-fstack-protector-strong", "-fstack-clash-protection", "-Werror=format-security"]
+        # Fortification needs the optimiser; the unoptimised builds go without it.
+        optimised = os.environ.get("CIALO_BUILD_TYPE") in ("RelWithDebInfo", "Release")
+        for c in program:
+            command = c["command"] + " "
+            for flag in flags:
+                self.assertIn(" %s " % flag, command, c["file"])
+            self.assertEqual(" -D_FORTIFY_SOURCE=2 " in command, optimised, c["file"])
+
 
 @unittest.skipUnless(os.environ.get("CIALO_HOST_INSTALL") == "1",
                      "installs the package on this machine: set CIALO_HOST_INSTALL=1 to run it")

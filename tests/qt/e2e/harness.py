@@ -313,7 +313,7 @@ class DisplayTestCase(unittest.TestCase):
     def setUpClass(cls):
         missing = tool_missing("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import")
         if missing:
-            raise AssertionError("missing %s: scripts/setup installs them" % " ".join(missing))
+            raise AssertionError("missing %s: scripts/setup --test installs them" % " ".join(missing))
         cls.display = Display(cls.wm_config).__enter__()
 
     @classmethod
