@@ -109,18 +109,17 @@ TEST(Description, FontsColoursAndOtherSettings) {
     EXPECT_EQ(f.control(label).EffectiveFont(), nameFont);
   }
   EXPECT_EQ(f.control("BBrzuch").EffectiveFont(), nameFont);
-  EXPECT_EQ(f.control("Label1").EffectiveFont(), (ui::Font{.name = "Times New Roman",
-                                                           .height = -16,
-                                                           .bold = true,
-                                                           .charset = ui::FontCharset::EastEurope,
-                                                           .pitch = ui::FontPitch::Variable,
-                                                           .quality = ui::FontQuality::Draft}));
-  EXPECT_EQ(f.control("Button1").EffectiveFont(), (ui::Font{.name = "Times New Roman",
-                                                            .height = -13,
-                                                            .bold = true,
-                                                            .charset = ui::FontCharset::EastEurope,
-                                                            .pitch = ui::FontPitch::Variable,
-                                                            .quality = ui::FontQuality::Draft}));
+  // Central European, variable pitch, draft quality, as stored.
+  const auto times = [](int height) {
+    return ui::Font{.name = "Times New Roman",
+                    .height = height,
+                    .bold = true,
+                    .charset = ui::FontCharset::EastEurope,
+                    .pitch = ui::FontPitch::Variable,
+                    .quality = ui::FontQuality::Draft};
+  };
+  EXPECT_EQ(f.control("Label1").EffectiveFont(), times(-16));
+  EXPECT_EQ(f.control("Button1").EffectiveFont(), times(-13));
   EXPECT_EQ(f.control("CBGlos").EffectiveFont(), (ui::Font{.bold = true}));
   EXPECT_EQ(f.control("LWebLink1").EffectiveFont(),
             (ui::Font{.height = -19, .underline = true, .color = ui::clRed}));
