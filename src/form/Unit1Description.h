@@ -23,9 +23,9 @@ struct EventBinding {
   MouseDownHandler mouseDown = nullptr;
 };
 
-// Which TForm1 member refers to a control, and so which kind of control it is.
+// Which TForm1 member refers to a control: it creates the control of the
+// member's class and sets the member.
 struct MemberSlot {
-  ui::ControlKind kind = ui::ControlKind::Label;
   std::unique_ptr<ui::Control> (*create)(std::string name, ui::Control* parent) = nullptr;
   void (*attach)(TForm1& form, ui::Control& control) = nullptr;
 };

@@ -22,7 +22,7 @@ void Application::Run() {
 void Application::MessageDlg(std::string_view text, DialogType type) {
   switch (type) {
     case DialogType::Error:
-      platform_.messageDialog("Error", text, DialogIcon::Error);
+      platform_.messageDialog("Error", text);
       break;
   }
 }

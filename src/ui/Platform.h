@@ -12,7 +12,6 @@ namespace ui {
 class Form;
 
 enum class ErrorBoxAnswer { Ok, Cancel };
-enum class DialogIcon { Error };
 
 // Everything the program needs from a toolkit. One back end implements it for
 // each toolkit; nothing here decides what the program does.
@@ -25,8 +24,9 @@ class Platform {
   // Runs until the main form is closed.
   virtual void runEventLoop(Form& mainForm) = 0;
 
-  // A modal message with one OK button; returns when it is closed.
-  virtual void messageDialog(std::string_view caption, std::string_view text, DialogIcon icon) = 0;
+  // A modal message of the error kind (the error icon) with one OK button;
+  // returns when it is closed.
+  virtual void messageDialog(std::string_view caption, std::string_view text) = 0;
 
   // The modal box for an error that escaped a handler: OK or Cancel; Esc and the
   // close box count as Cancel.

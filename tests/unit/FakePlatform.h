@@ -42,7 +42,7 @@ class FakePlatform final : public ui::Platform {
     return std::make_unique<Peer>(*this, control);
   }
   void runEventLoop(ui::Form&) override {}
-  void messageDialog(std::string_view caption, std::string_view text, ui::DialogIcon) override {
+  void messageDialog(std::string_view caption, std::string_view text) override {
     dialogs.push_back({std::string(caption), std::string(text)});
     calls.push_back("dialog");
     if (whileDialogShown) whileDialogShown();

@@ -104,8 +104,7 @@ QWidget* QtPlatform::dialogParent() const {
   return mainForm_ != nullptr ? widgetOf(*mainForm_) : nullptr;
 }
 
-void QtPlatform::messageDialog(std::string_view caption, std::string_view text,
-                               ui::DialogIcon /*icon*/) {
+void QtPlatform::messageDialog(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::NoButton,
                   dialogParent());
   QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);

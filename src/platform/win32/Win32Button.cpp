@@ -61,12 +61,12 @@ LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
       if (!tracking_) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, own, 0};
         tracking_ = TrackMouseEvent(&track) != FALSE;
-        guarded([&] { control().MouseEnter(); });
+        control().MouseEnter();
       }
       break;
     case WM_MOUSELEAVE:
       tracking_ = false;
-      guarded([&] { control().MouseLeave(); });
+      control().MouseLeave();
       break;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(w) == own && LOWORD(l) == HTCLIENT) {
@@ -90,7 +90,7 @@ LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
 LRESULT ButtonPeer::press(UINT message, WPARAM w, LPARAM l) {
   HWND own = window();
   const MousePress p = mousePress(message, w, l);
-  guarded([&] { control().MouseDown(p.button, p.shift, p.at.x, p.at.y); });
+  control().MouseDown(p.button, p.shift, p.at.x, p.at.y);
   const bool extra = message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK;
   if (p.button != ui::MouseButton::Left) return extra ? TRUE : 0;
   // Unless a dialog of the handler took the release meanwhile.

@@ -11,12 +11,6 @@ namespace win32ui {
 
 namespace {
 
-int nextChildId() {
-  // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Esc.
-  static int id = 100;
-  return id++;
-}
-
 ui::Form& asForm(ui::Control& control) {
   return static_cast<ui::Form&>(control);
 }
@@ -85,7 +79,9 @@ MousePress mousePress(UINT message, WPARAM w, LPARAM l) {
 }
 
 int newChildId() {
-  return nextChildId();
+  // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Esc.
+  static int id = 100;
+  return id++;
 }
 
 ContainerPeer::ContainerPeer(Win32Platform& platform, ui::Control& control)
@@ -282,7 +278,7 @@ void ContainerPeer::press(UINT message, WPARAM w, LPARAM l) {
   ui::Control* target = graphicAt(p.at);
   ui::Control& pressed = target != nullptr ? *target : control();
   const ui::Rect shown = target != nullptr ? win32ui::shownBounds(*target) : ui::Rect{};
-  guarded([&] { pressed.MouseDown(p.button, p.shift, p.at.x - shown.left, p.at.y - shown.top); });
+  pressed.MouseDown(p.button, p.shift, p.at.x - shown.left, p.at.y - shown.top);
   // A left press released over the same control is its click (each of a double
   // click too), unless a dialog of the handler took the release meanwhile.
   const bool stillDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
@@ -298,7 +294,7 @@ void ContainerPeer::release(LPARAM l) {
   if (pressed == nullptr) return;
   ReleaseCapture();
   pressed_ = nullptr;
-  if (graphicAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)}) == pressed) guarded([&] { pressed->Click(); });
+  if (graphicAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)}) == pressed) pressed->Click();
 }
 
 void ContainerPeer::hover(POINT at) {
@@ -312,8 +308,8 @@ void ContainerPeer::hover(POINT at) {
   if (now == hovered_) return;
   ui::Control* before = hovered_;
   hovered_ = now;
-  if (before != nullptr) guarded([&] { before->MouseLeave(); });
-  if (now != nullptr) guarded([&] { now->MouseEnter(); });
+  if (before != nullptr) before->MouseLeave();
+  if (now != nullptr) now->MouseEnter();
 }
 
 void ContainerPeer::setCursor() {
@@ -333,7 +329,7 @@ void ContainerPeer::command(WPARAM w, LPARAM l) {
     static_cast<ui::CheckBox*>(clicked)->checkedByUser(SendMessageW(child, BM_GETCHECK, 0, 0) ==
                                                        BST_CHECKED);
   } else if (clicked->kind() == ui::ControlKind::Button) {
-    guarded([&] { clicked->Click(); });
+    clicked->Click();
   }
 }
 

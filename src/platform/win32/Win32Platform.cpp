@@ -100,8 +100,7 @@ HWND Win32Platform::dialogOwner() const {
 
 // A task dialog with the error icon and one button "&OK", which Esc and the close
 // box close too; a message box where the common controls have no task dialogs.
-void Win32Platform::messageDialog(std::string_view caption, std::string_view text,
-                                  ui::DialogIcon /*icon*/) {
+void Win32Platform::messageDialog(std::string_view caption, std::string_view text) {
   const std::wstring title = widen(caption);
   const std::wstring content = widen(text);
   if (const TaskDialogIndirectFunction show = taskDialogIndirect()) {

@@ -21,7 +21,7 @@ class Win32Platform final : public ui::Platform {
 
   std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override;
   void runEventLoop(ui::Form& mainForm) override;
-  void messageDialog(std::string_view caption, std::string_view text, ui::DialogIcon icon) override;
+  void messageDialog(std::string_view caption, std::string_view text) override;
   ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
   bool playSound(std::string_view name) override;
   ui::BrowserHost browserHost() override;
