@@ -32,7 +32,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$OUT_DIR"
 
-# file name | spoken word | data chunk size in bytes
+# From the one list of recordings: resource name | spoken word | data size in bytes.
 while IFS='|' read -r name word data_bytes; do
   # -b 1: the words are UTF-8 ("ręka", "głowa"), whatever the locale.
   espeak-ng -b 1 -v "$VOICE" -s "$SPEED" -p "$PITCH" -w "$work/$name-tts.wav" "$word"
@@ -47,10 +47,4 @@ while IFS='|' read -r name word data_bytes; do
     gain -n -3
   python3 tools/wav_pack.py pack "$work/$name.raw" "$OUT_DIR/$name.wav" "$data_bytes"
   python3 tools/wav_pack.py check "$OUT_DIR/$name.wav" "$data_bytes"
-done <<'WORDS'
-brzuch|brzuch|220520
-szyja|szyja|176416
-noga|noga|165390
-reka|ręka|154364
-glowa|głowa|132312
-WORDS
+done < <(grep '^[a-z]' "$OUT_DIR/recordings.txt")

@@ -3,7 +3,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "FakePlatform.h"
 #include "ui/WaveReader.h"
 
 namespace {
@@ -25,9 +29,40 @@ std::string tag(const Bytes& b, std::size_t at) {
   return std::string(reinterpret_cast<const char*>(b.data() + at), 4);
 }
 
+struct Recording {
+  std::string name;
+  std::uint32_t dataBytes;
+};
+
+// The one list of recordings: name|spoken word|data bytes, one a line.
+std::vector<Recording> listedRecordings() {
+  std::ifstream in(std::string(CIALO_RESOURCE_DIR) + "/sounds/recordings.txt");
+  std::vector<Recording> listed;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t word = line.find('|');
+    const std::size_t size = line.rfind('|');
+    listed.push_back(
+        {line.substr(0, word), static_cast<std::uint32_t>(std::stoul(line.substr(size + 1)))});
+  }
+  return listed;
+}
+
+TEST(Recordings, EveryPartPlaysAListedRecordingAndEveryListedOneIsPlayed) {
+  FormFixture f;
+  f.started();
+  for (const char* part : {"SGlowa", "BSzyja", "BBrzuch", "BPReka", "BLReka", "BPNoga", "BLNoga"}) {
+    f.control(part).MouseDown(ui::MouseButton::Left, 0, 2, 2);
+  }
+  std::set<std::string> listed;
+  for (const Recording& r : listedRecordings()) listed.insert(r.name);
+  const std::set<std::string> played(f.platform.sounds.begin(), f.platform.sounds.end());
+  EXPECT_EQ(played, listed);
+}
+
 TEST(Recordings, EveryRecordingHasTheExactFormat) {
-  const std::pair<const char*, std::uint32_t> recordings[] = {
-      {"brzuch", 220520}, {"szyja", 176416}, {"noga", 165390}, {"reka", 154364}, {"glowa", 132312}};
+  const std::vector<Recording> recordings = listedRecordings();
+  ASSERT_FALSE(recordings.empty());
   for (const auto& [name, dataBytes] : recordings) {
     SCOPED_TRACE(name);
     const Bytes b = readRecording(name);
