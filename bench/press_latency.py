@@ -63,12 +63,12 @@ def describe(values):
     return ("%.1f" % statistics.median(values), "%.1f" % p95, "%.1f" % values[-1])
 
 
-def main():
+def measure(rounds):
+    """(measure, values in ms, aim in ms) for each kind of press."""
     build = os.environ.get("CIALO_BUILD", os.path.join(os.path.dirname(__file__), "..", "build",
                                                        "default"))
     program = os.path.join(build, "src", "cialo")
     probe_path = os.path.join(build, "tests", "xinput", "press_probe")
-    rounds = int(os.environ.get("CIALO_BENCH_ROUNDS", "15"))
 
     with Display() as display, PulseServer() as pulse:
         app = App(display, program=program, env=pulse.env)
@@ -94,11 +94,16 @@ def main():
         reader.stop()
         app.close()
 
-    rows = [
+    return [
         ("press -> name painted (voice on)", paint, 8.0),
         ("press -> name painted (voice off)", silent, 8.0),
         ("press -> first samples at the server", sound, 50.0),
     ]
+
+
+def main():
+    rows = measure(int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
+    paint = rows[0][1]
     print("%-40s %8s %8s %8s %8s %12s" % ("measure (ms)", "median", "p95", "max", "aim",
                                            "60 Hz frame"))
     for name, values, aim in rows:

@@ -12,13 +12,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "qt", 
 from harness import Display, PulseServer  # noqa: E402
 
 
-def main():
+def measure(runs):
+    """Medians of the first frame (ms) and resident memory (kB) for each program."""
     build = os.environ.get("CIALO_BUILD", os.path.join(os.path.dirname(__file__), "..", "build",
                                                        "default"))
     probe = os.path.join(build, "bench", "first_frame_probe")
     programs = {"cialo": os.path.join(build, "src", "cialo"),
                 "minimal Qt window": os.path.join(build, "bench", "minimal_window")}
-    runs = int(os.environ.get("CIALO_BENCH_RUNS", "40"))
     results = {name: ([], []) for name in programs}
     with Display() as display, PulseServer() as pulse:
         env = dict(display.env, **pulse.env)
@@ -29,15 +29,18 @@ def main():
                 results[name][0].append(float(ms))
                 results[name][1].append(int(kb))
                 time.sleep(0.3)
-    base_ms = statistics.median(results["minimal Qt window"][0])
-    base_kb = statistics.median(results["minimal Qt window"][1])
+    return {name: (statistics.median(ms), statistics.median(kb))
+            for name, (ms, kb) in results.items()}
+
+
+def main():
+    runs = int(os.environ.get("CIALO_BENCH_RUNS", "40"))
+    medians = measure(runs)
+    base_ms, base_kb = medians["minimal Qt window"]
     print("%-22s %16s %8s %18s %8s" % ("start-up (%d runs)" % runs, "first frame ms", "ratio",
                                        "resident kB then", "ratio"))
-    for name, (ms, kb) in results.items():
-        print("%-22s %16.1f %8.2f %18d %8.2f" % (name, statistics.median(ms),
-                                                 statistics.median(ms) / base_ms,
-                                                 statistics.median(kb),
-                                                 statistics.median(kb) / base_kb))
+    for name, (ms, kb) in medians.items():
+        print("%-22s %16.1f %8.2f %18d %8.2f" % (name, ms, ms / base_ms, kb, kb / base_kb))
     print("aim: time within 1.10, memory within 1.15 of the minimal window")
 
 

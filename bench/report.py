@@ -1,0 +1,40 @@
+"""Every benchmark in one table: each figure with its baseline and its aim."""
+
+import os
+import statistics
+
+import exe_size
+import press_latency
+import startup
+import startup_windows
+
+
+def main():
+    runs = int(os.environ.get("CIALO_BENCH_RUNS", "40"))
+    rows = []
+    linux = startup.measure(runs)
+    (ms, kb), (base_ms, base_kb) = linux["cialo"], linux["minimal Qt window"]
+    rows.append(("Linux first frame (ms)", ms, "minimal Qt window %.1f" % base_ms,
+                 "%.2fx" % (ms / base_ms), "<= 1.05x"))
+    rows.append(("Linux resident memory then (kB)", kb, "minimal Qt window %d" % base_kb,
+                 "%.2fx" % (kb / base_kb), "<= 1.15x"))
+    windows = startup_windows.measure(max(10, runs // 2))
+    cialo = statistics.median(windows["cialo.exe"])
+    base = statistics.median(windows["minimal Win32 window"])
+    rows.append(("Windows first frame, 64-bit under Wine (ms)", cialo,
+                 "minimal Win32 window %.1f" % base, "%.2fx" % (cialo / base), "<= 1.10x"))
+    for name, size, minimal, aim in exe_size.measure():
+        rows.append(("cialo.exe %s, stripped (MB)" % name, size,
+                     "minimal Win32 window %.2f" % minimal, "", "<= %.1f" % aim))
+    presses = press_latency.measure(int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
+    for name, values, aim in presses:
+        median = statistics.median(values) if values else float("nan")
+        rows.append((name + " (ms, median)", median, "", "", "<= %.0f" % aim))
+
+    print("%-48s %10s  %-28s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
+    for name, value, baseline, ratio, aim in rows:
+        print("%-48s %10.2f  %-28s %7s  %s" % (name, value, baseline, ratio, aim))
+
+
+if __name__ == "__main__":
+    main()
