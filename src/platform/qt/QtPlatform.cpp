@@ -123,7 +123,9 @@ ui::ErrorBoxAnswer QtPlatform::errorBox(std::string_view caption, std::string_vi
 }
 
 bool QtPlatform::playSound(std::string_view name) {
-  return sound_.play(name);
+  // What the press changed is on the screen before the sound server is waited for.
+  return sound_.play(name,
+                     [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); });
 }
 
 ui::BrowserHost QtPlatform::browserHost() {
