@@ -133,37 +133,45 @@ class PulsePlayer::Wait {
 
 // Called with the loop locked.
 bool PulsePlayer::contextReady(Wait& wait) {
+  // A server that went away or was not there gets one fresh try, for one that restarted.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (context_ == nullptr) return false;
+    if (context_ == nullptr) {
+      pa_->pa_threaded_mainloop_unlock(loop_);
+      connect();
+      pa_->pa_threaded_mainloop_lock(loop_);
+      if (context_ == nullptr) return false;
+    }
     for (;;) {
       const pa_context_state_t state = pa_->pa_context_get_state(context_);
       if (state == PA_CONTEXT_READY) return true;
       if (!PA_CONTEXT_IS_GOOD(state)) break;
       if (!wait.forNews()) return false;
     }
-    // The server went away or was not there: one fresh try, for a server that restarted.
     dropStream();
     dropContext();
-    pa_->pa_threaded_mainloop_unlock(loop_);
-    connect();
-    pa_->pa_threaded_mainloop_lock(loop_);
   }
   return false;
 }
 
 // Called with the loop locked.
 bool PulsePlayer::streamReady(const ui::WaveFormat& format, Wait& wait) {
-  if (stream_ != nullptr && !sameFormat(format, streamFormat_)) dropStream();
-  if (stream_ == nullptr && !createStream(format)) return false;
-  for (;;) {
-    const pa_stream_state_t state = pa_->pa_stream_get_state(stream_);
-    if (state == PA_STREAM_READY) return true;
-    if (!PA_STREAM_IS_GOOD(state)) {
+  // A stream that failed, or has another format, gives way to a new one.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (stream_ != nullptr && (!sameFormat(format, streamFormat_) ||
+                               !PA_STREAM_IS_GOOD(pa_->pa_stream_get_state(stream_)))) {
       dropStream();
-      return false;
     }
-    if (!wait.forNews()) return false;
+    if (!contextReady(wait)) return false;
+    if (stream_ == nullptr && !createStream(format)) return false;
+    for (;;) {
+      const pa_stream_state_t state = pa_->pa_stream_get_state(stream_);
+      if (state == PA_STREAM_READY) return true;
+      if (!PA_STREAM_IS_GOOD(state)) break;
+      // Still being created when the time runs out: kept for the next press.
+      if (!wait.forNews()) return false;
+    }
   }
+  return false;
 }
 
 // Called with the loop locked.
@@ -209,11 +217,11 @@ void PulsePlayer::streamStateChanged(pa_stream* stream) {
 }
 
 bool PulsePlayer::play(const ui::Wave& wave, const std::function<void()>& beforeWaiting) {
-  if (loop_ == nullptr || context_ == nullptr) connect();
+  if (loop_ == nullptr) connect();
   if (loop_ == nullptr) return false;
   Lock lock(*pa_, loop_);
   Wait wait(*this, beforeWaiting);
-  if (!contextReady(wait) || !streamReady(wave.format, wait)) return false;
+  if (!streamReady(wave.format, wait)) return false;
   // The loop's thread starts the recording at its next turn: presses that come
   // faster than that replace one another there, so that only the last is
   // handed to the server and the stream never queues work nobody will hear.
