@@ -83,8 +83,8 @@ ssize_t writeWithoutSigpipe(int descriptor, const char* data, std::size_t size) 
   } while (written < 0 && errno == EINTR);
   const int error = errno;
   if (written < 0 && error == EPIPE && !alreadyPending) {
-    const timespec now{};
-    while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+    const timespec noWait{};
+    while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
     }
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);

@@ -123,9 +123,11 @@ ui::ErrorBoxAnswer QtPlatform::errorBox(std::string_view caption, std::string_vi
 }
 
 bool QtPlatform::playSound(std::string_view name) {
-  // What the press changed is on the screen before the sound server is waited for.
-  return sound_.play(name,
-                     [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); });
+  // What the press changed is on the screen before the sound server is waited
+  // for: the window paints at once, whatever repaints were already scheduled.
+  return sound_.play(name, [this] {
+    if (QWidget* window = dialogParent()) window->repaint();
+  });
 }
 
 ui::BrowserHost QtPlatform::browserHost() {
