@@ -2,6 +2,27 @@
 
 namespace ui {
 
+std::string quoteProgramPath(std::string_view path, CommandLineRules rules) {
+  if (rules == CommandLineRules::Windows) {
+    // Unquoted, "C:\Program Files\b.exe" would start C:\Program.exe where one
+    // exists. Windows file names hold no '"'.
+    if (path.find_first_of(" \t") == std::string_view::npos) return std::string(path);
+    return "\"" + std::string(path) + "\"";
+  }
+  if (path.find_first_of(" \t\n'\"\\") == std::string_view::npos) return std::string(path);
+  // Between single quotes nothing is special; a quote inside closes them,
+  // stands escaped, and opens them again.
+  std::string quoted = "'";
+  for (const char c : path) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
 std::vector<std::string> splitPosixCommandLine(std::string_view line) {
   std::vector<std::string> words;
   std::string word;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +8,9 @@ namespace ui {
 
 // The debug output: lines go to the file named on the command line
 // (--debug-log=FILE) or by the environment variable <program>_debuglog, and are
-// dropped when neither names one or the file cannot be written.
+// dropped when neither names one or the file cannot be written. On POSIX
+// systems writing never waits: a FIFO without a reader, a pipe that cannot take
+// a line at once or one whose reader has gone loses that line and nothing more.
 class DebugLog {
  public:
   DebugLog() = default;
@@ -21,11 +22,12 @@ class DebugLog {
   void line(std::string_view text);
 
  private:
+  struct File;  // the open log, as the system keeps it
   struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+    void operator()(File* file) const;
   };
   std::string path_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::unique_ptr<File, FileCloser> file_;
   bool unavailable_ = false;
 };
 

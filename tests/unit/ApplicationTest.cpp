@@ -2,6 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "FakePlatform.h"
 #include "TempDir.h"
@@ -136,5 +142,85 @@ TEST(DebugLog, AppendsLinesAndDropsThemWhenTheFileCannotBeWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
   ui::DebugLog().line("nowhere");
 }
+
+#ifndef _WIN32
+
+// The read end of a FIFO, opened without waiting for a writer.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::filesystem::path& fifo)
+      : fd_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~FifoReader() { close(); }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+  bool isOpen() const { return fd_ >= 0; }
+  std::string read() {
+    std::string got;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) got.append(buffer, std::size_t(n));
+    return got;
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+bool sigpipePending() {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGPIPE) == 1;
+}
+
+TEST(DebugLog, APipeThatCannotTakeALineLosesItWithoutWaitingOrDying) {
+  TempDir dir;
+  const auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ui::DebugLog log(fifo.string());
+  log.line("lost: no reader yet");  // a blocking open would wait here for ever
+
+  FifoReader reader(fifo);
+  ASSERT_TRUE(reader.isOpen());
+  log.line("first");
+  EXPECT_EQ(reader.read(), "first\n") << "a FIFO with a reader takes the line";
+
+  reader.close();
+  log.line("lost: the reader has gone");  // SIGPIPE would end this test's process
+  EXPECT_FALSE(sigpipePending());
+
+  FifoReader next(fifo);
+  log.line("second");
+  EXPECT_EQ(next.read(), "second\n") << "a new reader gets the lines after it came";
+
+  const std::string line(1000, 'x');
+  for (int i = 0; i < 200; ++i) log.line(line);  // far more than the pipe holds
+  const std::string got = next.read();
+  EXPECT_GT(got.size(), 0u);
+  EXPECT_LT(got.size(), 200u * 1001u) << "what the full pipe could not take was dropped";
+  EXPECT_EQ(got.substr(0, 1001), line + "\n");
+}
+
+TEST(DebugLog, TheProgramsItStartsDoNotInheritTheLog) {
+  TempDir dir;
+  const auto path = dir.path() / "log.txt";
+  ui::DebugLog log(path.string());
+  log.line("opened");
+  int found = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != path) continue;
+    const int fd = std::stoi(entry.path().filename().string());
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "close-on-exec";
+    EXPECT_NE(::fcntl(fd, F_GETFL) & O_APPEND, 0) << "appends";
+    ++found;
+  }
+  EXPECT_EQ(found, 1);
+}
+
+#endif
 
 }  // namespace

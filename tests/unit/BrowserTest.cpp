@@ -40,28 +40,64 @@ bool runnable(const std::string& f) {
 #endif
 }
 
+constexpr auto kPosix = ui::CommandLineRules::Posix;
+constexpr auto kWindows = ui::CommandLineRules::Windows;
+#ifdef _WIN32
+constexpr auto kSystemRules = kWindows;
+#else
+constexpr auto kSystemRules = kPosix;
+#endif
+
 TEST(BrowserCommandLine, PutsTheAddressInPlaceOfTheFirstPlaceholder) {
   struct Case {
     ui::BrowserCommand browser;
     std::string expected;
+    ui::CommandLineRules rules = kPosix;
   };
   const Case cases[] = {
       {{"/usr/bin/xdg-open", "\"%s\""}, "/usr/bin/xdg-open \"http://a.b/\""},
       {{"C:\\Windows\\system32\\rundll32.exe", "url.dll,FileProtocolHandler %s"},
-       "C:\\Windows\\system32\\rundll32.exe url.dll,FileProtocolHandler http://a.b/"},
+       "C:\\Windows\\system32\\rundll32.exe url.dll,FileProtocolHandler http://a.b/",
+       kWindows},
       {{"/bin/b", "--new-window"}, "/bin/b http://a.b/--new-window"},
       {{"/bin/b", ""}, "/bin/b http://a.b/"},
       {{"/bin/b", "%s and %s"}, "/bin/b http://a.b/ and %s"},
       {{"", "\"%s\""}, " \"http://a.b/\""},
+      {{"", "\"%s\""}, " \"http://a.b/\"", kWindows},
       {{"/bin/b", "%"}, "/bin/b http://a.b/%"},
+      // The path is quoted only where splitting would not give it back whole.
+      {{"/tmp/a b/xdg-open", "\"%s\""}, "'/tmp/a b/xdg-open' \"http://a.b/\""},
+      {{"/tmp/it's/xdg-open", "\"%s\""}, "'/tmp/it'\\''s/xdg-open' \"http://a.b/\""},
+      {{"/tmp/$HOME;*/xdg-open", "\"%s\""}, "/tmp/$HOME;*/xdg-open \"http://a.b/\""},
+      {{"C:\\Program Files\\rundll32.exe", "url.dll,FileProtocolHandler %s"},
+       "\"C:\\Program Files\\rundll32.exe\" url.dll,FileProtocolHandler http://a.b/",
+       kWindows},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(browserCommandLine(c.browser, "http://a.b/"), c.expected)
+    EXPECT_EQ(browserCommandLine(c.browser, "http://a.b/", c.rules), c.expected)
         << c.browser.path << " / " << c.browser.params;
   }
-  EXPECT_EQ(browserCommandLine({"/bin/b", "%s"}, "http://x/?q=%s&a=\"b\""),
+  EXPECT_EQ(browserCommandLine({"/bin/b", "%s"}, "http://x/?q=%s&a=\"b\"", kPosix),
             "/bin/b http://x/?q=%s&a=\"b\"")
       << "the address goes in unchanged";
+}
+
+TEST(BrowserCommandLine, SplittingGivesThePathBackWholeWhateverItHolds) {
+  const std::string paths[] = {"/usr/bin/xdg-open",
+                               "/tmp/a b/xdg-open",
+                               "/tmp/it's/xdg-open",
+                               "/tmp/say \"hi\"/xdg-open",
+                               "/tmp/back\\slash/xdg-open",
+                               "/tmp/tab\there/xdg-open",
+                               "/tmp/new\nline/xdg-open",
+                               "/tmp/'\"\\ '' \\\\/xdg-open",
+                               "/tmp/-dash/$HOME/`x`/xdg-open",
+                               "/tmp/ende\\"};
+  for (const std::string& path : paths) {
+    const std::string line = browserCommandLine({path, "\"%s\""}, "http://a.b/?c=d", kPosix);
+    EXPECT_EQ(ui::splitPosixCommandLine(line), (std::vector<std::string>{path, "http://a.b/?c=d"}))
+        << line;
+  }
 }
 
 class SearchPath : public ::testing::Test {
@@ -164,7 +200,8 @@ TEST(WebLink, ClickLogsTheLookupThenStartsTheBrowser) {
   const auto log = dir.path() / "debug.log";
 
   FormFixture f{ui::DebugLog(log.string())};
-  f.platform.host = {.searchPath = bin.string(),
+  f.platform.host = {.windows = kSystemRules == kWindows,
+                     .searchPath = bin.string(),
                      .listSeparator = kListSeparator,
                      .directorySeparator = kDirectorySeparator,
                      .isExecutable = runnable};

@@ -1,6 +1,7 @@
 #include "platform/qt/PosixProcess.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,11 +19,26 @@ namespace {
   throw ui::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
 }
 
+bool beginsWithBlank(const std::string& line) {
+  return line.empty() || line.front() == ' ' || line.front() == '\t' || line.front() == '\n';
+}
+
+// In the child, before its exec: whatever descriptor a library left without
+// close-on-exec stays ours.
+void keepDescriptorsFromTheProgram() {
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  const long last = ::sysconf(_SC_OPEN_MAX);
+  for (int fd = 3; fd < last; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
 }  // namespace
 
 void startDetachedProcess(const std::string& commandLine) {
+  // Without a program the words would start an argument instead: the address of
+  // a lookup that found no browser names a file of the working directory.
+  if (beginsWithBlank(commandLine)) fail(commandLine, ENOENT);
   std::vector<std::string> words = ui::splitPosixCommandLine(commandLine);
-  if (words.empty()) fail(commandLine, ENOENT);
+  if (words.empty() || words.front().empty()) fail(commandLine, ENOENT);
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -48,6 +64,7 @@ void startDetachedProcess(const std::string& commandLine) {
       ::_exit(1);
     }
     if (grandchild > 0) ::_exit(0);
+    keepDescriptorsFromTheProgram();
     ::execvp(argv[0], argv.data());
     const int code = errno;
     [[maybe_unused]] auto n = ::write(report[1], &code, sizeof code);

@@ -20,6 +20,7 @@ namespace qtui {
   F(pa_context_connect) \
   F(pa_context_get_state) \
   F(pa_context_disconnect) \
+  F(pa_context_rttime_new) \
   F(pa_context_unref) \
   F(pa_stream_new) \
   F(pa_stream_set_state_callback) \
@@ -32,6 +33,7 @@ namespace qtui {
   F(pa_stream_disconnect) \
   F(pa_stream_unref) \
   F(pa_operation_unref) \
+  F(pa_rtclock_now) \
   F(pa_sample_spec_valid) \
   F(pa_usec_to_bytes)
 // clang-format on

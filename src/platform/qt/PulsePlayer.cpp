@@ -15,6 +15,8 @@ constexpr std::uint32_t kLatencyMs = 40;
 // little to drop when a press replaces it.
 constexpr std::uint32_t kChunkMs = 100;
 constexpr std::uint32_t kMaxQueuedBytes = 1u << 18;
+// The longest a press waits for the server to connect or to create the stream.
+constexpr pa_usec_t kLongestWaitMs = 100;
 
 void keepSamples(void*) {}
 
@@ -78,33 +80,103 @@ void PulsePlayer::connect() {
     dropContext();
 }
 
+// The one wait of a play() for the server's answers, with the loop locked:
+// a tenth of a second at most from its first turn, which runs the caller's
+// `beforeWaiting` and then lets it look at the state again.
+class PulsePlayer::Wait {
+ public:
+  Wait(PulsePlayer& player, const std::function<void()>& beforeWaiting)
+      : player_(player), beforeWaiting_(beforeWaiting) {}
+  ~Wait() {
+    if (timer_ != nullptr) {
+      player_.pa_->pa_threaded_mainloop_get_api(player_.loop_)->time_free(timer_);
+    }
+  }
+  Wait(const Wait&) = delete;
+  Wait& operator=(const Wait&) = delete;
+
+  // Returns when the loop has news, false once the time is up.
+  bool forNews() {
+    const PulseLibrary& pa = *player_.pa_;
+    if (!begun_) {
+      begun_ = true;
+      if (beforeWaiting_) {
+        pa.pa_threaded_mainloop_unlock(player_.loop_);
+        beforeWaiting_();
+        pa.pa_threaded_mainloop_lock(player_.loop_);
+      }
+      deadline_ = pa.pa_rtclock_now() + kLongestWaitMs * PA_USEC_PER_MSEC;
+      return true;
+    }
+    if (pa.pa_rtclock_now() >= deadline_ || player_.context_ == nullptr) return false;
+    if (timer_ == nullptr) {
+      // Wakes the wait at the deadline, should the server say nothing.
+      timer_ = pa.pa_context_rttime_new(
+          player_.context_, deadline_,
+          [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+            static_cast<PulsePlayer*>(self)->signal();
+          },
+          &player_);
+      if (timer_ == nullptr) return false;
+    }
+    pa.pa_threaded_mainloop_wait(player_.loop_);
+    return true;
+  }
+
+ private:
+  PulsePlayer& player_;
+  const std::function<void()>& beforeWaiting_;
+  bool begun_ = false;
+  pa_usec_t deadline_ = 0;
+  pa_time_event* timer_ = nullptr;
+};
+
 // Called with the loop locked.
-bool PulsePlayer::contextReady() {
+bool PulsePlayer::contextReady(Wait& wait) {
+  // A server that went away or was not there gets one fresh try, for one that restarted.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (context_ == nullptr) return false;
+    if (context_ == nullptr) {
+      pa_->pa_threaded_mainloop_unlock(loop_);
+      connect();
+      pa_->pa_threaded_mainloop_lock(loop_);
+      if (context_ == nullptr) return false;
+    }
     for (;;) {
       const pa_context_state_t state = pa_->pa_context_get_state(context_);
       if (state == PA_CONTEXT_READY) return true;
       if (!PA_CONTEXT_IS_GOOD(state)) break;
-      pa_->pa_threaded_mainloop_wait(loop_);
+      if (!wait.forNews()) return false;
     }
-    // The server went away or was not there: one fresh try, for a server that restarted.
     dropStream();
     dropContext();
-    pa_->pa_threaded_mainloop_unlock(loop_);
-    connect();
-    pa_->pa_threaded_mainloop_lock(loop_);
   }
   return false;
 }
 
 // Called with the loop locked.
-bool PulsePlayer::streamReady(const ui::WaveFormat& format) {
-  if (stream_ != nullptr && pa_->pa_stream_get_state(stream_) == PA_STREAM_READY &&
-      sameFormat(format, streamFormat_)) {
-    return true;
+bool PulsePlayer::streamReady(const ui::WaveFormat& format, Wait& wait) {
+  // A stream that failed, or has another format, gives way to a new one.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (stream_ != nullptr && (!sameFormat(format, streamFormat_) ||
+                               !PA_STREAM_IS_GOOD(pa_->pa_stream_get_state(stream_)))) {
+      dropStream();
+    }
+    if (!contextReady(wait)) return false;
+    if (stream_ == nullptr && !createStream(format)) return false;
+    for (;;) {
+      const pa_stream_state_t state = pa_->pa_stream_get_state(stream_);
+      if (state == PA_STREAM_READY) return true;
+      if (!PA_STREAM_IS_GOOD(state)) break;
+      // Still being created when the time runs out: kept for the next press.
+      if (!wait.forNews()) return false;
+    }
   }
-  dropStream();
+  return false;
+}
+
+// Called with the loop locked.
+bool PulsePlayer::createStream(const ui::WaveFormat& format) {
+  if (context_ == nullptr) return false;
   pa_sample_spec sampleFormat{};
   sampleFormat.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
   sampleFormat.rate = format.sampleRate;
@@ -112,8 +184,14 @@ bool PulsePlayer::streamReady(const ui::WaveFormat& format) {
   if (!pa_->pa_sample_spec_valid(&sampleFormat)) return false;
   stream_ = pa_->pa_stream_new(context_, "recording", &sampleFormat, nullptr);
   if (stream_ == nullptr) return false;
+  streamWasReady_ = false;
+  streamFormat_ = format;
   pa_->pa_stream_set_state_callback(
-      stream_, [](pa_stream*, void* self) { static_cast<PulsePlayer*>(self)->signal(); }, this);
+      stream_,
+      [](pa_stream* stream, void* self) {
+        static_cast<PulsePlayer*>(self)->streamStateChanged(stream);
+      },
+      this);
   pa_->pa_stream_set_write_callback(
       stream_, [](pa_stream*, std::size_t, void* self) { static_cast<PulsePlayer*>(self)->feed(); },
       this);
@@ -129,24 +207,21 @@ bool PulsePlayer::streamReady(const ui::WaveFormat& format) {
     dropStream();
     return false;
   }
-  for (;;) {
-    const pa_stream_state_t state = pa_->pa_stream_get_state(stream_);
-    if (state == PA_STREAM_READY) break;
-    if (!PA_STREAM_IS_GOOD(state)) {
-      dropStream();
-      return false;
-    }
-    pa_->pa_threaded_mainloop_wait(loop_);
-  }
-  streamFormat_ = format;
   return true;
 }
 
-bool PulsePlayer::play(const ui::Wave& wave) {
-  if (loop_ == nullptr || context_ == nullptr) connect();
+// Called with the loop locked, in the loop's thread.
+void PulsePlayer::streamStateChanged(pa_stream* stream) {
+  if (pa_->pa_stream_get_state(stream) == PA_STREAM_READY) streamWasReady_ = true;
+  signal();
+}
+
+bool PulsePlayer::play(const ui::Wave& wave, const std::function<void()>& beforeWaiting) {
+  if (loop_ == nullptr) connect();
   if (loop_ == nullptr) return false;
   Lock lock(*pa_, loop_);
-  if (!contextReady() || !streamReady(wave.format)) return false;
+  Wait wait(*this, beforeWaiting);
+  if (!streamReady(wave.format, wait)) return false;
   // The loop's thread starts the recording at its next turn: presses that come
   // faster than that replace one another there, so that only the last is
   // handed to the server and the stream never queues work nobody will hear.
@@ -194,11 +269,17 @@ void PulsePlayer::dropStream() {
   unsent_ = {};
   next_ = {};
   if (stream_ == nullptr) return;
+  // Only a stream the server has answered for can be deleted on its own; one
+  // it may still be creating goes with the connection, which the server then
+  // closes with everything on it.
+  const bool mayStayOnServer =
+      !streamWasReady_ && pa_->pa_stream_get_state(stream_) != PA_STREAM_UNCONNECTED;
   pa_->pa_stream_set_state_callback(stream_, nullptr, nullptr);
   pa_->pa_stream_set_write_callback(stream_, nullptr, nullptr);
   pa_->pa_stream_disconnect(stream_);
   pa_->pa_stream_unref(stream_);
   stream_ = nullptr;
+  if (mayStayOnServer) dropContext();
 }
 
 void PulsePlayer::dropContext() {

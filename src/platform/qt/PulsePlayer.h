@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "ui/WaveReader.h"
@@ -16,7 +17,8 @@ struct PulseLibrary;
 
 // Plays recordings on one PulseAudio stream, handing them to the server a
 // tenth of a second at a time; a new recording drops what is still queued of
-// the last. The samples must outlive the player.
+// the last. The samples must outlive the player. However slow or frozen the
+// server, the caller's thread waits for it a tenth of a second at most.
 class PulsePlayer {
  public:
   PulsePlayer() = default;
@@ -28,12 +30,17 @@ class PulsePlayer {
   void connect();
 
   // True when the server is there with a stream for the recording, which then
-  // starts at once, cutting off the last.
-  bool play(const ui::Wave& wave);
+  // starts at once, cutting off the last. When the server has yet to answer,
+  // `beforeWaiting` runs first, once; a connection or stream the server has not
+  // answered for within the wait is kept for the next call.
+  bool play(const ui::Wave& wave, const std::function<void()>& beforeWaiting = {});
 
  private:
-  bool contextReady();
-  bool streamReady(const ui::WaveFormat& format);
+  class Wait;
+  bool contextReady(Wait& wait);
+  bool streamReady(const ui::WaveFormat& format, Wait& wait);
+  bool createStream(const ui::WaveFormat& format);
+  void streamStateChanged(pa_stream* stream);
   void dropStream();
   void dropContext();
   void feed();
@@ -44,6 +51,7 @@ class PulsePlayer {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
+  bool streamWasReady_ = false;  // the server answered for the stream: it can delete it
   ui::WaveFormat streamFormat_;
   pa_defer_event* start_ = nullptr;
   std::span<const std::uint8_t> next_;    // the recording the loop starts next

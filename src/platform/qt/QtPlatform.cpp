@@ -122,7 +122,11 @@ ui::ErrorBoxAnswer QtPlatform::errorBox(std::string_view caption, std::string_vi
 }
 
 bool QtPlatform::playSound(std::string_view name) {
-  return sound_.play(name);
+  // What the press changed is on the screen before the sound server is waited
+  // for: the window paints at once, whatever repaints were already scheduled.
+  return sound_.play(name, [this] {
+    if (QWidget* window = dialogParent()) window->repaint();
+  });
 }
 
 ui::BrowserHost QtPlatform::browserHost() {

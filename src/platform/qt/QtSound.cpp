@@ -31,9 +31,9 @@ const QtSound::Recording& QtSound::recording(std::string_view name) {
   return recordings_.emplace(key, std::move(r)).first->second;
 }
 
-bool QtSound::play(std::string_view name) {
+bool QtSound::play(std::string_view name, const std::function<void()>& beforeWaiting) {
   const Recording& r = recording(name);
-  return r.wave.has_value() && player_.play(*r.wave);
+  return r.wave.has_value() && player_.play(*r.wave, beforeWaiting);
 }
 
 }  // namespace qtui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +19,9 @@ class QtSound {
   // Connects to the sound server ahead of the first press, without waiting.
   void prepare() { player_.connect(); }
 
-  // True when playback of the named recording really started.
-  bool play(std::string_view name);
+  // True when playback of the named recording really started. Should the sound
+  // server be slow to answer, `beforeWaiting` runs before the short wait for it.
+  bool play(std::string_view name, const std::function<void()>& beforeWaiting = {});
 
  private:
   struct Recording {

@@ -38,12 +38,16 @@ ui::BrowserHost windowsBrowserHost() {
 }
 
 void startDetachedProcess(const std::string& commandLine) {
+  // The program's path comes quoted where it holds a blank, so that Windows
+  // takes the whole path for the program and no shorter prefix of it.
   std::wstring line = widen(commandLine);  // CreateProcessW may write into it
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  // The browser inherits none of our handles, the open debug log among them.
+  constexpr BOOL kInheritHandles = FALSE;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, kInheritHandles, 0, nullptr, nullptr,
+                      &startup, &process)) {
     const DWORD code = GetLastError();
     throw ui::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
   }

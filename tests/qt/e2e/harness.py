@@ -12,6 +12,7 @@ import time
 import unittest
 
 PROGRAM = os.environ.get("CIALO_PROGRAM", "cialo")
+XINPUT_TOOLS = os.environ.get("CIALO_XINPUT_TOOLS", "")
 TITLE = "Kliknij część ciała"
 SCREEN = (1280, 800)
 
@@ -103,8 +104,16 @@ class Display:
             subprocess.run(["convert", "xwd:-", path], input=data, check=True)
         return shot
 
+    def pointer(self):
+        values = dict(line.split("=", 1) for line in
+                      self.xdotool("getmouselocation", "--shell").split() if "=" in line)
+        return int(values.get("X", -1)), int(values.get("Y", -1))
+
     def click(self, x, y, button=1, repeat=1):
-        self.xdotool("mousemove", "--sync", x, y)
+        # A synchronous move to where the pointer already is waits seconds for
+        # motion that never comes.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
         self.xdotool("click", "--repeat", repeat, "--delay", 60, button)
 
     def key(self, *keys):
@@ -173,6 +182,19 @@ class PulseServer:
         return subprocess.run(["pactl", *args], env=dict(os.environ, **self.env),
                               capture_output=True)
 
+    def freeze(self):
+        """Stops the server as a hung one is: it keeps its connections and answers nothing."""
+        self.process.send_signal(signal.SIGSTOP)
+
+    def thaw(self):
+        self.process.send_signal(signal.SIGCONT)
+        wait_until(lambda: self.pactl("info").returncode == 0, timeout=10, interval=0.05)
+
+    def streams(self):
+        """The playback streams on the server, one line each."""
+        out = self.pactl("list", "short", "sink-inputs").stdout.decode()
+        return [line for line in out.splitlines() if line.strip()]
+
     def record(self):
         """Starts recording the null sink's monitor; returns a Recorder."""
         return Recorder(self)
@@ -226,12 +248,14 @@ def find(needle, haystack, start=0):
 class App:
     """The program on a display, with its window found the moment it maps."""
 
-    def __init__(self, display, args=(), env=None, program=PROGRAM, title=TITLE, timeout=15):
+    def __init__(self, display, args=(), env=None, program=PROGRAM, title=TITLE, timeout=15,
+                 cwd=None):
         self.display = display
         self.title = title
         full_env = dict(display.env, **(env or {}))
         self.started = time.monotonic()
-        self.process = subprocess.Popen([program, *args], env=full_env,
+        self.output = None
+        self.process = subprocess.Popen([program, *args], env=full_env, cwd=cwd,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.seen_geometries = []
         self.window = wait_until(self._find, timeout=timeout, interval=0.005)
@@ -268,6 +292,14 @@ class App:
         sx, sy = self.at(x, y)
         self.display.click(sx, sy, button, repeat)
 
+    def press_until_painted(self, x, y, rect, button=1):
+        """Presses a client point through XTest and returns the milliseconds until
+        the X server saw the window paint the client rectangle (-1: not in 2 s)."""
+        out = subprocess.run([os.path.join(XINPUT_TOOLS, "press_probe"), str(self.window),
+                              str(button), str(x), str(y), *[str(v) for v in rect]],
+                             env=self.display.env, capture_output=True, text=True, check=True)
+        return float(out.stdout.split()[1])
+
     def pixel(self, x, y, shot=None):
         shot = shot or self.display.screenshot()
         return shot.pixel(*self.at(x, y))
@@ -288,11 +320,16 @@ class App:
             return None
 
     def close(self):
+        if self.output is not None:
+            return self.output
         if self.alive():
             self.process.kill()
             self.process.wait(5)
         out = self.process.stdout.read() if self.process.stdout else b""
         self.process.stdout.close()
+        self.output = out
+        # Its window is gone before another program's is looked for.
+        wait_until(lambda: self.display.geometry(self.window) is None, timeout=5)
         # A sanitizer build reports on its output; any report fails the test.
         for mark in (b"ERROR: AddressSanitizer", b"runtime error:", b"ERROR: LeakSanitizer"):
             if mark in out:

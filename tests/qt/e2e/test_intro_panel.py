@@ -1,26 +1,40 @@
 """The intro panel and its web link through real input."""
 
+import contextlib
+import json
 import os
+import signal
 import stat
+import sys
 import tempfile
 import time
 import unittest
 
-from harness import DisplayTestCase, wait_until
+from harness import App, DisplayTestCase, wait_until
 
 GREEN = (0, 128, 0)
 LINK = (217 + 48 + 10, 127 + 121 + 10)    # on the link label's text
 LOGO = (217 + 62 + 40, 127 + 8 + 40)      # on the logo
 ADDRESS = os.environ.get("CIALO_WEB_ADDRESS", "http://www.example.org")
 
-FAKE_BROWSER = """#!/bin/sh
-# Records how it was started: one line per argument; its parent's pid beside.
-out="$CIALO_FAKE_BROWSER_LOG.$$"
-echo "$PPID" > "$CIALO_FAKE_BROWSER_LOG-parent.$$"
-for a in "$@"; do printf '%s\\n' "$a" >> "$out.tmp"; done
-mv "$out.tmp" "$out"
-sleep 30
-"""
+FAKE_BROWSER = """#!PYTHON
+# Records how it was started: its arguments, its parent and the descriptors it
+# inherited, found without opening any.
+import json, os, sys, time
+def is_open(fd):
+    try:
+        os.fstat(fd)
+        return True
+    except OSError:
+        return False
+record = {"args": sys.argv[1:], "parent": os.getppid(),
+          "descriptors": [fd for fd in range(1024) if is_open(fd)]}
+out = "%s.%d" % (os.environ["CIALO_FAKE_BROWSER_LOG"], os.getpid())
+with open(out + ".tmp", "w") as f:
+    json.dump(record, f)
+os.rename(out + ".tmp", out)
+time.sleep(30)
+""".replace("PYTHON", sys.executable)
 
 
 class IntroPanelTest(DisplayTestCase):
@@ -30,21 +44,55 @@ class IntroPanelTest(DisplayTestCase):
         self.bin = os.path.join(self.dir.name, "bin")
         os.mkdir(self.bin)
         self.calls = os.path.join(self.dir.name, "calls")
+        self.browsers = set()
 
-    def fake_browser(self, name="xdg-open"):
-        path = os.path.join(self.bin, name)
+    def fake_browser(self, name="xdg-open", folder=None):
+        path = os.path.join(folder or self.bin, name)
         with open(path, "w") as f:
             f.write(FAKE_BROWSER)
         os.chmod(path, stat.S_IRWXU)
         return path
 
-    def started_browsers(self):
-        runs = []
+    def browser_records(self):
+        records = []
         for entry in sorted(os.listdir(self.dir.name)):
             if entry.startswith("calls.") and not entry.endswith(".tmp"):
                 with open(os.path.join(self.dir.name, entry)) as f:
-                    runs.append(f.read().splitlines())
-        return runs
+                    records.append(json.load(f))
+                self.browsers.add(int(entry.split(".")[1]))
+        return records
+
+    def start(self, *args, **kw):
+        app = super().start(*args, **kw)
+        # Before the program is closed: the browsers hold its output open.
+        self.addCleanup(self.end_browsers)
+        return app
+
+    @contextlib.contextmanager
+    def running(self, **kw):
+        """The program for one case of a table: it and its browsers end with the case."""
+        app = App(self.display, **kw)
+        try:
+            yield app
+        finally:
+            self.end_browsers()
+            app.close()
+
+    def end_browsers(self):
+        self.browser_records()
+        for pid in self.browsers:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+
+    def started_browsers(self):
+        return [record["args"] for record in self.browser_records()]
+
+    def clear_calls(self):
+        for entry in os.listdir(self.dir.name):
+            if entry.startswith("calls."):
+                os.remove(os.path.join(self.dir.name, entry))
 
     def env(self, path):
         return {"PATH": path, "CIALO_FAKE_BROWSER_LOG": self.calls}
@@ -67,11 +115,33 @@ class IntroPanelTest(DisplayTestCase):
         with open(log) as f:
             lines = f.read().splitlines()
         self.assertEqual(lines, ['Path=%s Params="%%s"' % browser] * 2)
-        for entry in os.listdir(self.dir.name):
-            if entry.startswith("calls-parent."):
-                with open(os.path.join(self.dir.name, entry)) as f:
-                    self.assertNotEqual(int(f.read()), app.process.pid,
-                                        "the browser is not the program's child")
+        for record in self.browser_records():
+            self.assertNotEqual(record["parent"], app.process.pid,
+                                "the browser is not the program's child")
+            self.assertEqual(record["descriptors"], [0, 1, 2],
+                             "the browser inherits nothing of ours, not even the open log")
+
+    def test_a_browser_in_a_folder_with_a_quoting_character_gets_the_address_whole(self):
+        for folder in ("a b", "it's", 'say "hi"', "back\\slash"):
+            with self.subTest(folder=folder):
+                self.clear_calls()
+                path = os.path.join(self.dir.name, folder)
+                os.mkdir(path)
+                browser = self.fake_browser(folder=path)
+                if " " in folder:
+                    # Split at its blank, the path would name this one instead.
+                    self.fake_browser(folder=self.dir.name, name=folder.split(" ")[0])
+                log = os.path.join(path, "debug.log")
+                with self.running(args=["--debug-log=" + log], env=self.env(path)) as app:
+                    app.click(*LINK)
+                    self.assertTrue(wait_until(self.started_browsers, timeout=5),
+                                    "a browser started")
+                    time.sleep(0.3)
+                    self.assertEqual(self.started_browsers(), [[ADDRESS]], "that browser only")
+                    self.assertTrue(app.alive(), "no error box")
+                    self.assertEqual(self.display.windows("cialo"), [])
+                with open(log) as f:
+                    self.assertEqual(f.read(), 'Path=%s Params="%%s"\n' % browser)
 
     def test_the_environment_variable_names_the_debug_log_too(self):
         browser = self.fake_browser()
@@ -83,6 +153,45 @@ class IntroPanelTest(DisplayTestCase):
         self.assertTrue(wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 0))
         with open(log) as f:
             self.assertEqual(f.read(), 'Path=%s Params="%%s"\n' % browser)
+
+    def test_a_debug_log_that_cannot_take_a_line_loses_it_and_the_browser_starts(self):
+        line = b'Path=%s Params="%%s"\n' % os.path.join(self.bin, "xdg-open").encode()
+        # Where the log goes, and what reaches its reader of the two lines.
+        cases = (("a FIFO without a reader", b""), ("a FIFO whose reader leaves", line),
+                 ("a FIFO with a reader", line * 2), ("/dev/stderr", line * 2))
+        self.fake_browser()
+        for number, (kind, heard) in enumerate(cases):
+            with self.subTest(kind):
+                self.clear_calls()
+                reader = None
+                log = kind
+                if kind.startswith("a FIFO"):
+                    log = os.path.join(self.dir.name, "fifo-%d" % number)
+                    os.mkfifo(log)
+                    if "without" not in kind:
+                        reader = os.open(log, os.O_RDONLY | os.O_NONBLOCK)
+                got = b""
+                with self.running(args=["--debug-log=" + log], env=self.env(self.bin)) as app:
+                    for n, where in enumerate((LINK, LOGO), 1):
+                        app.click(*where)
+                        self.assertTrue(wait_until(lambda: len(self.started_browsers()) == n,
+                                                   timeout=5), "browser %d starts" % n)
+                        if reader is not None:
+                            try:
+                                got += os.read(reader, 65536)
+                            except BlockingIOError:
+                                pass
+                            if "leaves" in kind:
+                                os.close(reader)
+                                reader = None
+                    self.assertTrue(app.alive(), "the program goes on")
+                    self.assertEqual(self.display.windows("cialo"), [], "no error box")
+                if reader is not None:
+                    os.close(reader)
+                if kind == "/dev/stderr":  # among the toolkit's own messages there
+                    got = b"".join(l + b"\n" for l in app.output.split(b"\n")
+                                   if l.startswith(b"Path="))
+                self.assertEqual(got, heard)
 
     def test_right_click_and_release_outside_do_nothing(self):
         self.fake_browser()
@@ -100,10 +209,23 @@ class IntroPanelTest(DisplayTestCase):
     def test_without_a_browser_the_error_box_offers_ok_and_cancel(self):
         empty = os.path.join(self.dir.name, "empty")
         os.mkdir(empty)
-        app = self.start(env=self.env(empty))
+        # The address, read as a path, names a program of the working directory.
+        work = os.path.join(self.dir.name, "work")
+        trap = os.path.join(work, ADDRESS)
+        os.makedirs(os.path.dirname(trap))
+        ran = os.path.join(self.dir.name, "ran")
+        with open(trap, "w") as f:
+            f.write("#!/bin/sh\ntouch '%s'\n" % ran)
+        os.chmod(trap, stat.S_IRWXU)
+        log = os.path.join(self.dir.name, "error.log")
+        app = self.start(args=["--debug-log=" + log], env=self.env(empty), cwd=work)
         app.click(*LINK)
         boxes = lambda: self.display.windows("cialo")
         self.assertTrue(wait_until(boxes, timeout=5), "the error box appears")
+        self.assertFalse(os.path.exists(ran), "nothing of the working directory was run")
+        with open(log) as f:
+            self.assertEqual(f.read().splitlines()[:2], [
+                'Path= Params="%s"', 'Unhandled error: Failed to execute  "%s" : 2' % ADDRESS])
         time.sleep(0.5)
         self.display.screenshot(os.path.join(os.environ.get("CIALO_SCREENSHOTS", "/tmp"),
                                              "cialo-no-browser.png"))

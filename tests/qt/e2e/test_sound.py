@@ -4,7 +4,7 @@ import os
 import time
 import unittest
 
-from harness import DisplayTestCase, SoundTestCase, find, recording_samples, wait_until
+from harness import App, DisplayTestCase, SoundTestCase, find, recording_samples, wait_until
 
 HEAD = (300, 70)            # the head, above the panel
 NECK = (320, 122)           # the neck's top strip
@@ -85,6 +85,45 @@ class SoundTest(SoundTestCase):
         rest = glowa[SKIP + played + 1500: SKIP + played + 2500]
         self.assertTrue(any(rest), "the head's recording was still speaking there")
         self.assertEqual(find(rest, got), -1)
+
+    def test_a_frozen_server_never_holds_the_window_up(self):
+        # The server stops answering before the program's first stream exists:
+        # from the program's start on, or once the program has connected.
+        for frozen_from in ("start", "connection"):
+            with self.subTest(frozen_from=frozen_from):
+                if frozen_from == "start":
+                    self.pulse.freeze()
+                app = App(self.display, env=self.pulse.env)
+                try:
+                    if frozen_from == "connection":
+                        time.sleep(0.5)
+                        self.pulse.freeze()
+                    for where, key in ((HEAD, "glowa"), (NECK, "szyja")):
+                        painted_ms = app.press_until_painted(*where, NAME_AT[key])
+                        self.assertGreater(painted_ms, 0, "%s is painted" % key)
+                        self.assertLessEqual(painted_ms, 100, "%s is painted at once" % key)
+                        self.assertTrue(wait_until(self.dialogs, timeout=2),
+                                        "the sound could not start: the error dialog")
+                        time.sleep(0.3)
+                        self.assertEqual(len(self.dialogs()), 1, "exactly one")
+                        self.display.key("Return")
+                        self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))
+                    self.pulse.thaw()
+                    rec = self.pulse.record()
+                    app.click(*LEFT_LEG)
+                    time.sleep(1.0)
+                    got = rec.stop()
+                    self.assertGreaterEqual(find(recording_samples("noga")[SKIP:SKIP + 2000], got),
+                                            0, "it plays as soon as the server answers")
+                    self.assertEqual(self.dialogs(), [])
+                    self.assertEqual(len(self.pulse.streams()), 1,
+                                     "no stream left behind: %s" % self.pulse.streams())
+                finally:
+                    self.pulse.thaw()
+                    app.close()
+
+    def dialogs(self):
+        return self.display.windows("Error")
 
     def test_voice_option_off_is_silent(self):
         app = self.start_with_sound()

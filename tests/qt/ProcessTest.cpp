@@ -1,0 +1,96 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "../unit/TempDir.h"
+#include "platform/qt/PosixProcess.h"
+#include "ui/CommandLine.h"
+#include "ui/Error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readWhenWritten(const fs::path& file) {
+  for (int i = 0; i < 250 && !(fs::exists(file) && fs::file_size(file) > 0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeScript(const fs::path& path, const std::string& body) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  fs::permissions(path, fs::perms(0755));
+}
+
+// Runs in the given directory while it lives.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) {
+    fs::current_path(dir);
+  }
+  ~WorkingDirectory() { fs::current_path(previous_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+TEST(PosixProcess, ALineThatNamesNoProgramStartsNothingAndFailsAsAMissingOne) {
+  TempDir dir;
+  const fs::path ran = dir.path() / "ran";
+  // What the words of a line without its program would name, relative to here.
+  writeScript(dir.path() / "http:" / "www.example.org", "touch '" + ran.string() + "'\n");
+  writeScript(dir.path() / "www.example.org", "touch '" + ran.string() + "'\n");
+  WorkingDirectory here(dir.path());
+  for (const std::string line : {" \"http://www.example.org\"", " http://www.example.org",
+                                 "\t\"http://www.example.org\"", "'' www.example.org", "", "   "}) {
+    SCOPED_TRACE(line);
+    try {
+      qtui::startDetachedProcess(line);
+      ADD_FAILURE() << "it started";
+    } catch (const ui::Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Failed to execute " + line + " : 2");
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(ran)) << "a program of the working directory was run";
+}
+
+TEST(PosixProcess, AProgramInAFolderOfAnyNameGetsItsArgumentWhole) {
+  TempDir dir;
+  for (const std::string folder : {"a b", "it's", "say \"hi\"", "back\\slash", "all ' \" \\ $x"}) {
+    SCOPED_TRACE(folder);
+    const fs::path out = dir.path() / "out";
+    fs::remove(out);
+    const fs::path program = dir.path() / folder / "xdg-open";
+    writeScript(program, "printf '%s|' \"$#\" \"$@\" > '" + out.string() + "'\n");
+    qtui::startDetachedProcess(ui::quoteProgramPath(program.string(), ui::CommandLineRules::Posix) +
+                               " \"http://www.example.org\"");
+    EXPECT_EQ(readWhenWritten(out), "1|http://www.example.org|");
+  }
+}
+
+TEST(PosixProcess, TheProgramInheritsNoDescriptorOfOursButTheStandardOnes) {
+  TempDir dir;
+  const fs::path leaked = dir.path() / "left-open-by-a-library";
+  // As a library might: without close-on-exec.
+  const int fd = ::open(leaked.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 3);
+  const fs::path out = dir.path() / "fds";
+  qtui::startDetachedProcess("/bin/sh -c 'ls -l /proc/self/fd/ > " + out.string() + "'");
+  const std::string listing = readWhenWritten(out);
+  ::close(fd);
+  EXPECT_NE(listing.find(out.string()), std::string::npos) << "its output is listed: " << listing;
+  EXPECT_EQ(listing.find(leaked.string()), std::string::npos) << listing;
+}
+
+}  // namespace
