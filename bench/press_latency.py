@@ -71,11 +71,22 @@ def measure(rounds):
     probe_path = os.path.join(build, "tests", "xinput", "press_probe")
 
     with Display() as display, PulseServer() as pulse:
-        app = App(display, program=program, env=pulse.env)
-        time.sleep(1.0)
         reader = MonitorReader(pulse)
         reader.start()
         time.sleep(0.5)
+        # The first press, as soon as the window shows; the first run only wakes
+        # the fresh sink, and is not counted.
+        first = []
+        for run in range(1 + max(3, rounds // 3)):
+            app = App(display, program=program, env=pulse.env)
+            (pressed, _), = probe(probe_path, app, 1, [HEAD])
+            time.sleep(1.1)
+            heard = reader.first_sound_after(pressed)
+            if heard is not None and run > 0:
+                first.append((heard - pressed) * 1000)
+            app.close()
+        app = App(display, program=program, env=pulse.env)
+        time.sleep(1.0)
 
         paint, sound = [], []
         for _ in range(rounds):
@@ -98,6 +109,8 @@ def measure(rounds):
         ("press -> name painted (voice on)", paint, 8.0),
         ("press -> name painted (voice off)", silent, 8.0),
         ("press -> first samples at the server", sound, 50.0),
+        ("first press at once -> first samples", first, 1.5 * statistics.median(sound)
+         if sound else 50.0),
     ]
 
 

@@ -1,8 +1,10 @@
 #include "ui/DebugLog.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include <cstdio>
-#include <filesystem>
+#include <string>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -39,9 +41,15 @@ void DebugLog::FileCloser::operator()(File* file) const {
 void DebugLog::line(std::string_view text) {
   if (path_.empty() || unavailable_) return;
   if (!file_) {
-    // The path is UTF-8, and the C library's narrow file names are not.
-    const std::u8string utf8(path_.begin(), path_.end());
-    std::FILE* stream = _wfopen(std::filesystem::path(utf8).c_str(), L"a");
+    // The path is UTF-8, and the C library's narrow file names are not. (Through
+    // the system rather than std::filesystem, which would pull the whole locale
+    // machinery into the program.)
+    const int size = static_cast<int>(path_.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, path_.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path_.data(), size, wide.data(), static_cast<int>(wide.size()));
+    std::FILE* stream = _wfopen(wide.c_str(), L"a");
     if (stream == nullptr) {
       unavailable_ = true;
       return;

@@ -1,6 +1,6 @@
 #include "ui/Error.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -12,6 +12,19 @@
 #endif
 
 namespace ui {
+
+// "$" and the address in upper-case hex digits, all of them, as the debugger
+// shows it. Formatted by hand: the C library's printf on Windows brings its
+// whole floating-point formatting along.
+std::string hexAddress(const void* address) {
+  const auto value = reinterpret_cast<std::uintptr_t>(address);
+  constexpr int digits = static_cast<int>(sizeof value * 2);
+  std::string text(1 + digits, '$');
+  for (int i = 0; i < digits; ++i) {
+    text[static_cast<std::size_t>(digits - i)] = "0123456789ABCDEF"[(value >> (4 * i)) & 0xF];
+  }
+  return text;
+}
 
 Error::Error(const std::string& message)
     : std::runtime_error(message), backtrace_(captureBacktrace()) {}
@@ -30,9 +43,7 @@ std::vector<std::string> captureBacktrace() {
   void* frames[62];
   const unsigned short count = RtlCaptureStackBackTrace(0, 62, frames, nullptr);
   for (unsigned short i = 1; i < count; ++i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "$%p", frames[i]);
-    lines.emplace_back(text);
+    lines.push_back(hexAddress(frames[i]));
   }
 #endif
   return lines;

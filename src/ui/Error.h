@@ -19,4 +19,8 @@ class Error : public std::runtime_error {
 // The call stack of the caller, innermost first, one frame a line.
 std::vector<std::string> captureBacktrace();
 
+// A code address as a back trace shows it where no symbols are at hand:
+// "$" and every hex digit of the address, upper case.
+std::string hexAddress(const void* address);
+
 }  // namespace ui

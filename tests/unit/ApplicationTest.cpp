@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #ifndef _WIN32
@@ -111,6 +112,21 @@ TEST(ErrorBox, WritesTheErrorAndItsBacktraceToTheDebugOutput) {
   const std::string text = readFile(log);
   EXPECT_NE(text.find("test failure\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n  "), std::string::npos) << "a backtrace follows: " << text;
+}
+
+TEST(ErrorBox, BacktraceAddressesShowEveryHexDigit) {
+  const bool wide = sizeof(void*) == 8;
+  struct Case {
+    std::uintptr_t address;
+    const char* narrow;
+    const char* wide;
+  };
+  const Case cases[] = {{0, "$00000000", "$0000000000000000"},
+                        {0x40a1b2, "$0040A1B2", "$000000000040A1B2"},
+                        {0xfedcba98, "$FEDCBA98", "$00000000FEDCBA98"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::hexAddress(reinterpret_cast<const void*>(c.address)), wide ? c.wide : c.narrow);
+  }
 }
 
 TEST(DebugLog, TheOptionOrTheVariableNamesTheFile) {

@@ -57,7 +57,8 @@ void PulsePlayer::signal() {
   pa_->pa_threaded_mainloop_signal(loop_, 0);
 }
 
-void PulsePlayer::connect() {
+void PulsePlayer::connect(std::optional<ui::WaveFormat> expected) {
+  if (expected) expected_ = expected;
   if (pa_ == nullptr) pa_ = pulseLibrary();
   if (pa_ == nullptr) return;
   if (loop_ == nullptr) {
@@ -74,7 +75,9 @@ void PulsePlayer::connect() {
   context_ = pa_->pa_context_new(pa_->pa_threaded_mainloop_get_api(loop_), "cialo");
   if (context_ == nullptr) return;
   pa_->pa_context_set_state_callback(
-      context_, [](pa_context*, void* self) { static_cast<PulsePlayer*>(self)->signal(); }, this);
+      context_,
+      [](pa_context*, void* self) { static_cast<PulsePlayer*>(self)->contextStateChanged(); },
+      this);
   // No daemon is started on our behalf: without a server there is no sound.
   if (pa_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
     dropContext();
@@ -208,6 +211,15 @@ bool PulsePlayer::createStream(const ui::WaveFormat& format) {
     return false;
   }
   return true;
+}
+
+// Called with the loop locked, in the loop's thread.
+void PulsePlayer::contextStateChanged() {
+  if (expected_ && stream_ == nullptr && context_ != nullptr &&
+      pa_->pa_context_get_state(context_) == PA_CONTEXT_READY) {
+    createStream(*expected_);
+  }
+  signal();
 }
 
 // Called with the loop locked, in the loop's thread.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "ui/WaveReader.h"
@@ -26,8 +27,10 @@ class PulsePlayer {
   PulsePlayer(const PulsePlayer&) = delete;
   PulsePlayer& operator=(const PulsePlayer&) = delete;
 
-  // Starts connecting to the sound server without waiting for it.
-  void connect();
+  // Starts connecting to the sound server without waiting for it. With the
+  // format of the recordings to come, their stream is made as soon as the
+  // server answers, so that the first recording starts as fast as any later one.
+  void connect(std::optional<ui::WaveFormat> expected = std::nullopt);
 
   // True when the server is there with a stream for the recording, which then
   // starts at once, cutting off the last. When the server has yet to answer,
@@ -40,6 +43,7 @@ class PulsePlayer {
   bool contextReady(Wait& wait);
   bool streamReady(const ui::WaveFormat& format, Wait& wait);
   bool createStream(const ui::WaveFormat& format);
+  void contextStateChanged();
   void streamStateChanged(pa_stream* stream);
   void dropStream();
   void dropContext();
@@ -53,6 +57,7 @@ class PulsePlayer {
   pa_stream* stream_ = nullptr;
   bool streamWasReady_ = false;  // the server answered for the stream: it can delete it
   ui::WaveFormat streamFormat_;
+  std::optional<ui::WaveFormat> expected_;  // the stream to make once connected
   pa_defer_event* start_ = nullptr;
   std::span<const std::uint8_t> next_;    // the recording the loop starts next
   std::span<const std::uint8_t> unsent_;  // what the server has not been given yet

@@ -90,11 +90,11 @@ std::unique_ptr<ui::ControlPeer> QtPlatform::createPeer(ui::Control& control) {
 
 void QtPlatform::runEventLoop(ui::Form& mainForm) {
   mainForm_ = &mainForm;
-  // The window icon's six pictures are decoded, and the sound server connected,
-  // once the first frame is painted.
+  // Once the first frame is painted: the sound is prepared away from this
+  // thread, and the window icon's six pictures are decoded.
   AfterFirstPaint afterStart(widgetOf(mainForm), [this] {
-    QApplication::setWindowIcon(applicationIcon());
     sound_.prepare();
+    QApplication::setWindowIcon(applicationIcon());
   });
   QApplication::exec();
   mainForm_ = nullptr;

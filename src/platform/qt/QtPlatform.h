@@ -29,7 +29,7 @@ class QtPlatform final : public ui::Platform {
 
   FontconfigWarmUp fonts_;  // started before the application connects to the display
   QApplication application_;
-  QtSound sound_;
+  QtSound sound_;  // prepares itself while the window is made
   ui::Form* mainForm_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/qt/QtSound.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cctype>
 
 #include "platform/qt/QtConvert.h"
@@ -31,7 +33,30 @@ const QtSound::Recording& QtSound::recording(std::string_view name) {
   return recordings_.emplace(key, std::move(r)).first->second;
 }
 
+// Every recording is read ahead, and the stream made for their format (they
+// share one), away from the window's thread.
+void QtSound::prepare() {
+  if (preparing_.joinable()) return;
+  preparing_ = std::thread([this] {
+    std::optional<ui::WaveFormat> format;
+    for (const QString& file : QDir(QStringLiteral(":/sounds")).entryList(QDir::Files)) {
+      const Recording& r = recording(QFileInfo(file).completeBaseName().toStdString());
+      if (r.wave && !format) format = r.wave->format;
+    }
+    player_.connect(format);
+  });
+}
+
+QtSound::~QtSound() {
+  preparedPlayer();
+}
+
+void QtSound::preparedPlayer() {
+  if (preparing_.joinable()) preparing_.join();
+}
+
 bool QtSound::play(std::string_view name, const std::function<void()>& beforeWaiting) {
+  preparedPlayer();
   const Recording& r = recording(name);
   return r.wave.has_value() && player_.play(*r.wave, beforeWaiting);
 }

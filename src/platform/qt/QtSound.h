@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/qt/PulsePlayer.h"
 #include "ui/WaveReader.h"
@@ -16,14 +17,22 @@ namespace qtui {
 // recording replaces the one playing.
 class QtSound {
  public:
-  // Connects to the sound server ahead of the first press, without waiting.
-  void prepare() { player_.connect(); }
+  QtSound() = default;
+  ~QtSound();
+  QtSound(const QtSound&) = delete;
+  QtSound& operator=(const QtSound&) = delete;
+
+  // Reads the recordings, connects to the sound server and makes their stream,
+  // on a thread of its own, so that the first press need not wait for any of it.
+  void prepare();
 
   // True when playback of the named recording really started. Should the sound
   // server be slow to answer, `beforeWaiting` runs before the short wait for it.
   bool play(std::string_view name, const std::function<void()>& beforeWaiting = {});
 
  private:
+  void preparedPlayer();
+
   struct Recording {
     QByteArray file;
     std::optional<ui::Wave> wave;
@@ -33,6 +42,8 @@ class QtSound {
   // Declared before the player, which reads their samples, so that it goes first.
   std::map<std::string, Recording> recordings_;
   PulsePlayer player_;
+  // Prepares the player; joined before the player is first used.
+  std::thread preparing_;
 };
 
 }  // namespace qtui

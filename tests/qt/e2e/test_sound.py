@@ -50,6 +50,16 @@ class SoundTest(SoundTestCase):
                 self.assertEqual(tuple(heard), tuple(ref[SKIP:speech]), "sample for sample")
                 self.assertEqual(find(ref[SKIP:SKIP + 2000], got, at + 1), -1, "played once")
 
+    def test_the_first_press_right_after_the_window_shows_plays(self):
+        rec = self.pulse.record()
+        app = self.start(env=self.pulse.env)
+        app.click(*HEAD)
+        time.sleep(1.2)
+        got = rec.stop()
+        self.assertGreaterEqual(find(recording_samples("glowa")[SKIP:SKIP + 2000], got), 0,
+                                "the first press was heard")
+        self.assertEqual(self.display.windows("Error"), [])
+
     def test_every_press_of_a_series_is_heard(self):
         # A press while the last recording's silent tail still plays.
         app = self.start_with_sound()
@@ -87,21 +97,28 @@ class SoundTest(SoundTestCase):
         self.assertEqual(find(rest, got), -1)
 
     def test_a_frozen_server_never_holds_the_window_up(self):
-        # The server stops answering before the program's first stream exists:
-        # from the program's start on, or once the program has connected.
-        for frozen_from in ("start", "connection"):
+        # The server stops answering from the program's start on, before it has
+        # connected: the sound cannot start, and says so. Or once the program's
+        # stream is ready, which it makes as soon as it has connected: the
+        # recording is handed over and plays when the server answers again.
+        for frozen_from, dialog in (("start", True), ("stream ready", False)):
             with self.subTest(frozen_from=frozen_from):
                 if frozen_from == "start":
                     self.pulse.freeze()
                 app = App(self.display, env=self.pulse.env)
                 try:
-                    if frozen_from == "connection":
-                        time.sleep(0.5)
+                    if frozen_from == "stream ready":
+                        self.assertTrue(wait_until(lambda: len(self.pulse.streams()) == 1,
+                                                   timeout=5), "the stream is made ahead")
                         self.pulse.freeze()
                     for where, key in ((HEAD, "glowa"), (NECK, "szyja")):
                         painted_ms = app.press_until_painted(*where, NAME_AT[key])
                         self.assertGreater(painted_ms, 0, "%s is painted" % key)
                         self.assertLessEqual(painted_ms, 100, "%s is painted at once" % key)
+                        if not dialog:
+                            time.sleep(0.5)
+                            self.assertEqual(self.dialogs(), [], "the stream took the recording")
+                            continue
                         self.assertTrue(wait_until(self.dialogs, timeout=2),
                                         "the sound could not start: the error dialog")
                         time.sleep(0.3)
