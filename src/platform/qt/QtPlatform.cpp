@@ -90,11 +90,13 @@ std::unique_ptr<ui::ControlPeer> QtPlatform::createPeer(ui::Control& control) {
 
 void QtPlatform::runEventLoop(ui::Form& mainForm) {
   mainForm_ = &mainForm;
-  // Once the first frame is painted: the sound is prepared away from this
-  // thread, and the window icon's six pictures are decoded.
+  // Once the first frame is painted: the window icon's six pictures are
+  // decoded, then the sound is prepared away from this thread. The icon comes
+  // first: the sound's thread reads the program's resources too, and while the
+  // two overlapped the window's icon once lacked some of its sizes.
   AfterFirstPaint afterStart(widgetOf(mainForm), [this] {
-    sound_.prepare();
     QApplication::setWindowIcon(applicationIcon());
+    sound_.prepare();
   });
   QApplication::exec();
   mainForm_ = nullptr;
