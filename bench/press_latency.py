@@ -11,11 +11,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "qt", "e2e"))
 from harness import App, Display, PulseServer  # noqa: E402
+import places  # noqa: E402
+from places import VOICE  # noqa: E402
 
 FRAME_MS = 1000 / 60
-HEAD = ((300, 70), (362, 56, 60, 26))     # press point, then the rectangle its name paints
-NECK = ((320, 122), (340, 115, 56, 11))
-VOICE = (217 + 80 + 6, 127 + 190 + 8)
+HEAD = (places.HEAD, (362, 56, 60, 26))     # press point, then the rectangle its name paints
+NECK = (places.NECK, (340, 115, 56, 11))
 
 
 class MonitorReader(threading.Thread):

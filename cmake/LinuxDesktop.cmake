@@ -23,6 +23,9 @@ foreach(size 16 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${CIALO_APP_ID}.png)
 endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/artwork/cialo.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${CIALO_APP_ID}.svg)
 
 # Its documents as Debian keeps them: the machine-readable copyright (which
 # holds the license), the changelog and the manual page, both compressed.

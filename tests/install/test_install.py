@@ -62,6 +62,7 @@ class StagingInstallTest(unittest.TestCase):
         expected = {"bin/cialo", "share/applications/%s.desktop" % APP_ID,
                     "share/metainfo/%s.metainfo.xml" % APP_ID} | DOCUMENTS
         expected |= {"share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in SIZES}
+        expected.add("share/icons/hicolor/scalable/apps/%s.svg" % APP_ID)
         found = {os.path.relpath(p, self.usr)
                  for p in glob.glob(os.path.join(self.usr, "**"), recursive=True)
                  if os.path.isfile(p)}
@@ -72,6 +73,10 @@ class StagingInstallTest(unittest.TestCase):
             self.assertTrue(filecmp.cmp(icon, os.path.join(SOURCE, "resources", "icons",
                                                            "cialo-%d.png" % s), shallow=False),
                             "the same artwork as the window icon, %d px" % s)
+        scalable = self.path("share", "icons", "hicolor", "scalable", "apps", APP_ID + ".svg")
+        self.assertTrue(filecmp.cmp(scalable, os.path.join(SOURCE, "resources", "artwork",
+                                                           "cialo.svg"), shallow=False),
+                        "the drawing the window icon is rendered from")
 
     def test_the_program_is_stripped(self):
         sections = elf_facts(self.path("bin", "cialo"))["sections"]

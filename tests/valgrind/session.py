@@ -13,11 +13,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "qt", "e2e"))
 from harness import App, Display, PulseServer  # noqa: E402
-
-PARTS = [(300, 70), (320, 122), (190, 160), (450, 160), (270, 370), (360, 370)]
-LINK = (217 + 48 + 10, 127 + 121 + 10)
-OK = (217 + 62 + 44, 127 + 151 + 15)
-TRUNK = (320, 200)
+from places import LINK, OK, PARTS, TRUNK  # noqa: E402
 
 
 def main():

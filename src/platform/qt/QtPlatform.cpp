@@ -12,7 +12,6 @@
 #include <functional>
 #include <utility>
 
-#include "platform/qt/PosixProcess.h"
 #include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPeers.h"
@@ -73,7 +72,7 @@ bool haveDisplay() {
 }
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(disableScaling(argc), argv) {
-  fonts_.wait();
+  warmUp_->wait();
   // The window's face: the metric-compatible stand-in for the sans-serif face the
   // layout was measured in, where it is installed, else the desktop's own.
   QFont face = QApplication::font();
@@ -142,7 +141,7 @@ ui::BrowserHost QtPlatform::browserHost() {
 }
 
 void QtPlatform::startProcess(const std::string& commandLine) {
-  startDetachedProcess(commandLine);
+  services::startDetachedProcess(commandLine);
 }
 
 void QtPlatform::terminate(int exitCode) {

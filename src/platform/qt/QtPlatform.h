@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/qt/FontconfigWarmUp.h"
+#include "platform/Services.h"
 #include "platform/qt/QtSound.h"
 #include "ui/Platform.h"
 
@@ -27,7 +27,8 @@ class QtPlatform final : public ui::Platform {
  private:
   QWidget* dialogParent() const;
 
-  FontconfigWarmUp fonts_;  // started before the application connects to the display
+  // Started before the application connects to the display.
+  std::unique_ptr<services::StartupWarmUp> warmUp_ = services::startWarmUp();
   QApplication application_;
   QtSound sound_;  // prepares itself while the window is made
   ui::Form* mainForm_ = nullptr;

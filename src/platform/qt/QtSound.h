@@ -3,18 +3,19 @@
 #include <QByteArray>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
-#include "platform/qt/PulsePlayer.h"
+#include "platform/Services.h"
 #include "ui/WaveReader.h"
 
 namespace qtui {
 
-// Plays the embedded recordings, read from the resources once each; a new
-// recording replaces the one playing.
+// Plays the embedded recordings, read from the resources once each, on the
+// system's sound output; a new recording replaces the one playing.
 class QtSound {
  public:
   QtSound() = default;
@@ -41,7 +42,7 @@ class QtSound {
 
   // Declared before the player, which reads their samples, so that it goes first.
   std::map<std::string, Recording> recordings_;
-  PulsePlayer player_;
+  std::unique_ptr<services::SoundOutput> player_ = services::createSoundOutput();
   // Prepares the player; joined before the player is first used.
   std::thread preparing_;
 };

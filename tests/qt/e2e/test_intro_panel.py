@@ -11,10 +11,9 @@ import time
 import unittest
 
 from harness import App, DisplayTestCase, wait_until
+from places import HEAD, LINK, LOGO, TRUNK, VOICE
 
 GREEN = (0, 128, 0)
-LINK = (217 + 48 + 10, 127 + 121 + 10)    # on the link label's text
-LOGO = (217 + 62 + 40, 127 + 8 + 40)      # on the logo
 ADDRESS = os.environ.get("CIALO_WEB_ADDRESS", "http://www.example.org")
 
 FAKE_BROWSER = """#!PYTHON
@@ -108,8 +107,8 @@ class IntroPanelTest(DisplayTestCase):
         self.assertTrue(wait_until(lambda: len(self.started_browsers()) == 2, timeout=5))
         self.assertEqual(self.started_browsers(), [[ADDRESS], [ADDRESS]])
         # The browsers still run (they sleep) and the program answers at once.
-        app.click(217 + 80 + 6, 127 + 190 + 8)  # voice off: no sound server here
-        app.click(300, 70)
+        app.click(*VOICE)  # voice off: no sound server here
+        app.click(*HEAD)
         self.assertTrue(wait_until(lambda: app.drawn(364, 58, 50, 22), timeout=3),
                         "the head is named while the browsers run")
         with open(log) as f:
@@ -248,7 +247,7 @@ class IntroPanelTest(DisplayTestCase):
         self.assertTrue(wait_until(lambda: app.pixel(222, 300) == GREEN, timeout=3),
                         "the panel is gone")
         self.assertNotEqual(app.pixel(300, 200), GREEN, "the trunk shows")
-        app.click(300, 200)  # the trunk
+        app.click(*TRUNK)
         time.sleep(0.3)
         self.display.screenshot(os.path.join(os.environ.get("CIALO_SCREENSHOTS", "/tmp"),
                                              "cialo-trunk.png"))

@@ -5,14 +5,7 @@ import time
 import unittest
 
 from harness import App, DisplayTestCase, SoundTestCase, find, recording_samples, wait_until
-
-HEAD = (300, 70)            # the head, above the panel
-NECK = (320, 122)           # the neck's top strip
-RIGHT_ARM = (190, 160)      # outer end, left of the panel
-LEFT_ARM = (450, 160)
-RIGHT_LEG = (270, 370)      # lower part, below the panel
-LEFT_LEG = (360, 370)
-VOICE = (217 + 80 + 6, 127 + 190 + 8)  # the check box on the panel
+from places import HEAD, LEFT_ARM, LEFT_LEG, NECK, RIGHT_ARM, RIGHT_LEG, VOICE
 
 # A point inside each name's text, in client coordinates.
 # Each region lies clear of the panel and the buttons.

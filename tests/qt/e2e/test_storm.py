@@ -7,9 +7,10 @@ import time
 import unittest
 
 from harness import SoundTestCase
+from places import HEAD, LEFT_ARM, LEFT_LEG, NECK, RIGHT_ARM, RIGHT_LEG, TRUNK
 
 TOOLS = os.environ.get("CIALO_XINPUT_TOOLS", "")
-PARTS = [(300, 70), (320, 122), (320, 200), (190, 160), (450, 160), (270, 330), (360, 330)]
+PARTS = [HEAD, NECK, TRUNK, RIGHT_ARM, LEFT_ARM, RIGHT_LEG, LEFT_LEG]  # the panel is gone
 PRESSES = int(os.environ.get("CIALO_STORM_PRESSES", "5000"))
 FRAME_MS = 1000 / 60
 # A sanitizer build keeps freed memory back and runs slower: its storm looks
@@ -98,7 +99,7 @@ class StormTest(SoundTestCase):
 
         # The last press: its name must be on screen within one frame.
         out = subprocess.run([os.path.join(TOOLS, "press_probe"), str(app.window), "1",
-                              "300", "70", "362", "56", "60", "26"],
+                              *map(str, HEAD), "362", "56", "60", "26"],
                              env=self.display.env, capture_output=True, text=True, check=True)
         answered_ms = float(out.stdout.split()[1])
         at_end = resident_kb(app.process.pid)

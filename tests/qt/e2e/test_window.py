@@ -7,6 +7,7 @@ import time
 import unittest
 
 from harness import DisplayTestCase, SCREEN, TITLE, wait_until
+from places import HEAD
 
 GREEN = (0, 128, 0)
 BLACK = (0, 0, 0)
@@ -101,7 +102,7 @@ class ErrorBoxTest(DisplayTestCase):
         log = tempfile.NamedTemporaryFile(prefix="cialo-debug-", suffix=".log", delete=False)
         self.addCleanup(os.unlink, log.name)
         app = self.start(args=["--debug-log=" + log.name], program=self.program)
-        app.click(300, 70)  # the head
+        app.click(*HEAD)
         self.assertTrue(wait_until(self.boxes), "the error box appears")
         time.sleep(1.0)
         self.display.screenshot(os.path.join(SHOTS, "cialo-error-box.png"))
@@ -113,14 +114,14 @@ class ErrorBoxTest(DisplayTestCase):
         self.assertIn("Unhandled error: thrown by the head for a test", text)
         self.assertGreater(text.count("\n  "), 2, "a back trace follows")
 
-        app.click(300, 70)
+        app.click(*HEAD)
         self.assertTrue(wait_until(self.boxes))
         self.display.key("Escape")
         self.assertEqual(app.wait(10), 0)
 
     def test_cancel_button_ends_with_zero(self):
         app = self.start(program=self.program)
-        app.click(300, 70)
+        app.click(*HEAD)
         self.assertTrue(wait_until(self.boxes))
         time.sleep(0.2)
         # Tab from OK to Cancel, then press it.

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "../unit/TempDir.h"
-#include "platform/qt/PosixProcess.h"
+#include "platform/Services.h"
 #include "ui/CommandLine.h"
 #include "ui/Error.h"
 
@@ -55,7 +55,7 @@ TEST(PosixProcess, ALineThatNamesNoProgramStartsNothingAndFailsAsAMissingOne) {
                                  "\t\"http://www.example.org\"", "'' www.example.org", "", "   "}) {
     SCOPED_TRACE(line);
     try {
-      qtui::startDetachedProcess(line);
+      services::startDetachedProcess(line);
       ADD_FAILURE() << "it started";
     } catch (const ui::Error& e) {
       EXPECT_EQ(std::string(e.what()), "Failed to execute " + line + " : 2");
@@ -73,8 +73,9 @@ TEST(PosixProcess, AProgramInAFolderOfAnyNameGetsItsArgumentWhole) {
     fs::remove(out);
     const fs::path program = dir.path() / folder / "xdg-open";
     writeScript(program, "printf '%s|' \"$#\" \"$@\" > '" + out.string() + "'\n");
-    qtui::startDetachedProcess(ui::quoteProgramPath(program.string(), ui::CommandLineRules::Posix) +
-                               " \"http://www.example.org\"");
+    services::startDetachedProcess(
+        ui::quoteProgramPath(program.string(), ui::CommandLineRules::Posix) +
+        " \"http://www.example.org\"");
     EXPECT_EQ(readWhenWritten(out), "1|http://www.example.org|");
   }
 }
@@ -86,7 +87,7 @@ TEST(PosixProcess, TheProgramInheritsNoDescriptorOfOursButTheStandardOnes) {
   const int fd = ::open(leaked.c_str(), O_WRONLY | O_CREAT, 0600);
   ASSERT_GE(fd, 3);
   const fs::path out = dir.path() / "fds";
-  qtui::startDetachedProcess("/bin/sh -c 'ls -l /proc/self/fd/ > " + out.string() + "'");
+  services::startDetachedProcess("/bin/sh -c 'ls -l /proc/self/fd/ > " + out.string() + "'");
   const std::string listing = readWhenWritten(out);
   ::close(fd);
   EXPECT_NE(listing.find(out.string()), std::string::npos) << "its output is listed: " << listing;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/Services.h"
 #include "ui/WaveReader.h"
 
 struct pa_threaded_mainloop;
@@ -12,31 +13,26 @@ struct pa_context;
 struct pa_stream;
 struct pa_defer_event;
 
-namespace qtui {
+namespace services {
 
 struct PulseLibrary;
 
 // Plays recordings on one PulseAudio stream, handing them to the server a
 // tenth of a second at a time; a new recording drops what is still queued of
-// the last. The samples must outlive the player. However slow or frozen the
-// server, the caller's thread waits for it a tenth of a second at most.
-class PulsePlayer {
+// the last. However slow or frozen the server, the caller's thread waits for it
+// a tenth of a second at most.
+class PulsePlayer final : public SoundOutput {
  public:
   PulsePlayer() = default;
-  ~PulsePlayer();
+  ~PulsePlayer() override;
   PulsePlayer(const PulsePlayer&) = delete;
   PulsePlayer& operator=(const PulsePlayer&) = delete;
 
-  // Starts connecting to the sound server without waiting for it. With the
-  // format of the recordings to come, their stream is made as soon as the
-  // server answers, so that the first recording starts as fast as any later one.
-  void connect(std::optional<ui::WaveFormat> expected = std::nullopt);
+  void connect(std::optional<ui::WaveFormat> expected) override;
 
-  // True when the server is there with a stream for the recording, which then
-  // starts at once, cutting off the last. When the server has yet to answer,
-  // `beforeWaiting` runs first, once; a connection or stream the server has not
-  // answered for within the wait is kept for the next call.
-  bool play(const ui::Wave& wave, const std::function<void()>& beforeWaiting = {});
+  // A connection or stream the server has not answered for within the wait is
+  // kept for the next call.
+  bool play(const ui::Wave& wave, const std::function<void()>& beforeWaiting) override;
 
  private:
   class Wait;
@@ -63,4 +59,4 @@ class PulsePlayer {
   std::span<const std::uint8_t> unsent_;  // what the server has not been given yet
 };
 
-}  // namespace qtui
+}  // namespace services

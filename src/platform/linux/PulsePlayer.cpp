@@ -1,10 +1,10 @@
-#include "platform/qt/PulsePlayer.h"
+#include "platform/linux/PulsePlayer.h"
 
-#include "platform/qt/PulseLibrary.h"
+#include "platform/linux/PulseLibrary.h"
 
 #include <algorithm>
 
-namespace qtui {
+namespace services {
 
 namespace {
 
@@ -140,7 +140,7 @@ bool PulsePlayer::contextReady(Wait& wait) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (context_ == nullptr) {
       pa_->pa_threaded_mainloop_unlock(loop_);
-      connect();
+      connect(std::nullopt);
       pa_->pa_threaded_mainloop_lock(loop_);
       if (context_ == nullptr) return false;
     }
@@ -229,7 +229,7 @@ void PulsePlayer::streamStateChanged(pa_stream* stream) {
 }
 
 bool PulsePlayer::play(const ui::Wave& wave, const std::function<void()>& beforeWaiting) {
-  if (loop_ == nullptr) connect();
+  if (loop_ == nullptr) connect(std::nullopt);
   if (loop_ == nullptr) return false;
   Lock lock(*pa_, loop_);
   Wait wait(*this, beforeWaiting);
@@ -302,4 +302,8 @@ void PulsePlayer::dropContext() {
   context_ = nullptr;
 }
 
-}  // namespace qtui
+std::unique_ptr<SoundOutput> createSoundOutput() {
+  return std::make_unique<PulsePlayer>();
+}
+
+}  // namespace services

@@ -2,7 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
-namespace qtui {
+namespace services {
 
 // clang-format off
 #define CIALO_PULSE_FUNCTIONS(F) \
@@ -50,4 +50,4 @@ struct PulseLibrary {
 // The library, opened on the first call; null where it is not installed.
 const PulseLibrary* pulseLibrary();
 
-}  // namespace qtui
+}  // namespace services

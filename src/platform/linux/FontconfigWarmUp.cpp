@@ -1,8 +1,8 @@
-#include "platform/qt/FontconfigWarmUp.h"
+#include "platform/linux/FontconfigWarmUp.h"
 
 #include <fontconfig/fontconfig.h>
 
-namespace qtui {
+namespace services {
 
 // Qt's own FcInit later finds the configuration read; if reading failed here,
 // Qt tries again and deals with the failure itself.
@@ -16,4 +16,8 @@ void FontconfigWarmUp::wait() {
   if (thread_.joinable()) thread_.join();
 }
 
-}  // namespace qtui
+std::unique_ptr<StartupWarmUp> startWarmUp() {
+  return std::make_unique<FontconfigWarmUp>();
+}
+
+}  // namespace services

@@ -1,10 +1,10 @@
-#include "platform/qt/PulseLibrary.h"
+#include "platform/linux/PulseLibrary.h"
 
 #include <dlfcn.h>
 
 #include <memory>
 
-namespace qtui {
+namespace services {
 
 namespace {
 
@@ -29,4 +29,4 @@ const PulseLibrary* pulseLibrary() {
   return library.get();
 }
 
-}  // namespace qtui
+}  // namespace services

@@ -1,4 +1,4 @@
-#include "platform/qt/PosixProcess.h"
+#include "platform/Services.h"
 
 #include <fcntl.h>
 #include <linux/close_range.h>
@@ -11,7 +11,7 @@
 #include "ui/CommandLine.h"
 #include "ui/Error.h"
 
-namespace qtui {
+namespace services {
 
 namespace {
 
@@ -33,6 +33,8 @@ void keepDescriptorsFromTheProgram() {
 
 }  // namespace
 
+// The started program is not our child, so it leaves no zombie, and it inherits
+// no descriptor of ours but the standard input and outputs.
 void startDetachedProcess(const std::string& commandLine) {
   // Without a program the words would start an argument instead: the address of
   // a lookup that found no browser names a file of the working directory.
@@ -84,4 +86,4 @@ void startDetachedProcess(const std::string& commandLine) {
   if (got == static_cast<ssize_t>(sizeof code)) fail(commandLine, code);
 }
 
-}  // namespace qtui
+}  // namespace services

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/WaveReader.h"
+
+// What a widget back end asks of the operating system beside its toolkit:
+// sound output, starting a program, and work done ahead of the toolkit's own
+// start. One folder per system implements it (src/platform/linux), and CMake
+// links the one of the system it builds for, so that a back end that runs on
+// several systems swaps only these.
+namespace services {
+
+// Plays recordings, one at a time: a new recording cuts off the last. The
+// samples must outlive the output. However slow the sound system, the caller's
+// thread waits for it a tenth of a second at most.
+class SoundOutput {
+ public:
+  virtual ~SoundOutput() = default;
+
+  // Starts connecting to the sound system without waiting for it. With the
+  // format of the recordings to come, their stream is made as soon as it
+  // answers, so that the first recording starts as fast as any later one.
+  virtual void connect(std::optional<ui::WaveFormat> expected = std::nullopt) = 0;
+
+  // True when the recording really started. When the sound system has yet to
+  // answer, `beforeWaiting` runs first, once.
+  virtual bool play(const ui::Wave& wave, const std::function<void()>& beforeWaiting = {}) = 0;
+};
+
+std::unique_ptr<SoundOutput> createSoundOutput();
+
+// Starts the command line's program with its arguments, without a shell and
+// without waiting. The program is the line's first word: a line that begins
+// with a blank names none, and starts nothing. Throws ui::Error
+// "Failed to execute <line> : <system error code>" when it cannot start.
+void startDetachedProcess(const std::string& commandLine);
+
+// Work the toolkit's start needs, begun on a thread of its own before the
+// toolkit starts, so that on a machine with more than one core the first frame
+// comes the sooner.
+class StartupWarmUp {
+ public:
+  virtual ~StartupWarmUp() = default;
+  // Returns once the work is done.
+  virtual void wait() = 0;
+};
+
+std::unique_ptr<StartupWarmUp> startWarmUp();
+
+}  // namespace services
