@@ -4,9 +4,9 @@ panel's text reaches, all in logical pixels at 96 DPI."""
 
 GREEN = (0, 128, 0)
 
-# Outer edges at 100 %, in the window's client coordinates, with the line each is
-# measured along: (name, edge, along, start, toward).
-#  - an edge found scanning a column runs along y; a row, along x.
+# Outer edges at 100 %, in the window's client coordinates: (name, where the edge
+# lies, whether it is found along a row or a column, that row's y or column's x,
+# the direction the scan goes in toward the figure).
 EDGES = (
     ("head top", 54, "column", 319, +1),
     ("right arm's outer end", 181, "row", 160, +1),

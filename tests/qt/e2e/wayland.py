@@ -74,8 +74,11 @@ class Relay:
                 return
             server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
             server.connect(self.compositor_path)
+            credentials = client.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED,
+                                            struct.calcsize("3i"))
+            pid = struct.unpack("3i", credentials)[0]
             with self.lock:
-                self.clients.append(client)
+                self.clients.append((pid, client))
             threading.Thread(target=self._pass, args=(client, server, False), daemon=True).start()
             threading.Thread(target=self._pass, args=(server, client, True), daemon=True).start()
 
@@ -129,12 +132,13 @@ class Relay:
         except OSError:
             pass
 
-    def send_event(self, object_id, opcode):
-        """Sends every client an event without arguments for one of its objects."""
+    def send_event(self, pid, object_id, opcode):
+        """Sends the process's connections an event without arguments for one of its objects."""
         message = struct.pack("<II", object_id, 8 << 16 | opcode)
         with self.lock:
-            for client in self.clients:
-                self._send(client, message, [])
+            for client_pid, client in self.clients:
+                if client_pid == pid:
+                    self._send(client, message, [])
 
 
 class Compositor:
@@ -253,7 +257,7 @@ class WaylandApp:
 
     def close_window(self):
         """What a compositor sends when the user closes the window."""
-        self.compositor.relay.send_event(self.toplevel, XDG_TOPLEVEL_CLOSE)
+        self.compositor.relay.send_event(self.process.pid, self.toplevel, XDG_TOPLEVEL_CLOSE)
 
     def wait(self, timeout=10):
         try:
