@@ -7,7 +7,7 @@ import re
 import tempfile
 import unittest
 
-from harness import TITLE
+from harness import TITLE, DisplayTestCase
 from scaling import Measure, ScaleChecks
 from wayland import Compositor, WaylandApp, missing_tools
 
@@ -85,6 +85,23 @@ class WaylandTest(unittest.TestCase):
         app.close_window()
         self.assertEqual(app.wait(10), 0)
         self.assertIn("xdg_toplevel@%d.close()" % app.toplevel, app.log())
+
+
+class PlatformChoiceTest(DisplayTestCase):
+    """A desktop with both display servers, and one whose compositor is gone."""
+
+    def test_with_both_the_window_opens_on_wayland(self):
+        c = compositor()
+        self.addCleanup(c.__exit__, None, None, None)
+        app = WaylandApp(c, env={"DISPLAY": self.display.name, "QT_QPA_PLATFORM": None})
+        self.addCleanup(app.close)
+        app.shown()
+        self.assertEqual(self.display.windows(TITLE), [], "no window on X11")
+
+    def test_without_a_compositor_it_falls_back_to_x11(self):
+        with tempfile.TemporaryDirectory(prefix="cialo-no-compositor-") as runtime:
+            app = self.start(env={"WAYLAND_DISPLAY": "wayland-0", "XDG_RUNTIME_DIR": runtime})
+            self.assertEqual(self.display.windows(TITLE), [app.window])
 
 
 class WaylandScaledOutputTest(ScaleChecks, unittest.TestCase):

@@ -219,14 +219,20 @@ def client_origin(shot):
 
 
 class WaylandApp:
-    """The program on the compositor, with its protocol log."""
+    """The program on the compositor, with its protocol log; env adds to the
+    compositor's environment, and a variable set to None is left out."""
 
     def __init__(self, compositor, args=(), env=None, program=PROGRAM, timeout=15):
         self.compositor = compositor
         self.output_file = tempfile.NamedTemporaryFile(prefix="cialo-wayland-log-", dir=compositor.dir)
-        self.process = subprocess.Popen(
-            [program, *args], env=dict(compositor.env, WAYLAND_DEBUG="1", **(env or {})),
-            stdout=self.output_file, stderr=subprocess.STDOUT)
+        full_env = dict(compositor.env, WAYLAND_DEBUG="1")
+        for name, value in (env or {}).items():  # None: unset
+            if value is None:
+                full_env.pop(name, None)
+            else:
+                full_env[name] = value
+        self.process = subprocess.Popen([program, *args], env=full_env,
+                                        stdout=self.output_file, stderr=subprocess.STDOUT)
         self.toplevel = wait_until(self._toplevel, timeout=timeout)
         if self.toplevel is None:
             self.close()
