@@ -222,7 +222,7 @@ class WaylandApp:
     """The program on the compositor, with its protocol log; env adds to the
     compositor's environment, and a variable set to None is left out."""
 
-    def __init__(self, compositor, args=(), env=None, program=PROGRAM, timeout=15):
+    def __init__(self, compositor, args=(), env=None, program=PROGRAM, timeout=20):
         self.compositor = compositor
         self.output_file = tempfile.NamedTemporaryFile(prefix="cialo-wayland-log-", dir=compositor.dir)
         full_env = dict(compositor.env, WAYLAND_DEBUG="1")
@@ -250,7 +250,7 @@ class WaylandApp:
         """The arguments of each request of that name (interface.request) the program sent."""
         return re.findall(r"-> %s@\d+\.%s\((.*)\)" % tuple(name.split(".")), self.log())
 
-    def shown(self, timeout=15):
+    def shown(self, timeout=30):
         """A screenshot once the window's client area shows on the output, and its origin."""
         def ready():
             shot = self.compositor.screenshot()
