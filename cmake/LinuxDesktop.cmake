@@ -3,8 +3,6 @@
 # icon; and its documents.
 include(GNUInstallDirs)
 
-set(CIALO_APP_ID "org.example.cialo" CACHE STRING
-    "Reverse-DNS identifier of the desktop entry and the AppStream component")
 set(CIALO_SCREENSHOT_URL "${CIALO_WEB_ADDRESS}/cialo/screenshot.png" CACHE STRING
     "Where software centres find the program's screenshot")
 

@@ -32,11 +32,12 @@ else()
          "At start a welcome panel with the maker's logo and web link covers the"
          "figure, and on it the voice can be switched off. The program needs no"
          "network connection and keeps no settings.")
-  # The libraries it links are found by dpkg-shlibdeps. Qt's window-system plugin
-  # and the sound server's client library are opened at run time, where
-  # shlibdeps cannot see them, so their packages are named.
+  # The libraries it links are found by dpkg-shlibdeps. Qt's Wayland plugin and
+  # the sound server's client library are opened at run time, where shlibdeps
+  # cannot see them, so their packages are named; the X11 plugin, the fallback,
+  # comes with libqt6gui6, which shlibdeps finds.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libpulse0")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, libpulse0")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, pulseaudio | pipewire-pulse")
 endif()
 

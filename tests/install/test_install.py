@@ -95,6 +95,7 @@ class StagingInstallTest(unittest.TestCase):
         self.assertEqual(e["Categories"], "Game;KidsGame;")
         self.assertEqual(e["Exec"], "cialo")
         self.assertEqual(e["Icon"], APP_ID)
+        self.assertEqual(e["StartupWMClass"], APP_ID, "the window's WM_CLASS and app_id")
         self.assertEqual(e["Name[pl]"], "Ciało")
         self.assertIn("części ciała", e["Comment[pl]"])
 
@@ -159,7 +160,7 @@ class DebianPackageTest(PackageMaker):
     def test_depends_on_the_libraries_it_links_and_opens(self):
         depends = run("dpkg-deb", "-f", self.deb, "Depends").stdout
         for library in ("libqt6widgets6", "libpulse0", "libqt6gui6", "libqt6core6",
-                        "libc6", "libstdc++6", "qt6-qpa-plugins"):
+                        "libc6", "libstdc++6", "qt6-wayland"):
             self.assertIn(library, depends)
 
     def test_lintian_finds_no_error_warning_or_hardening_tag(self):

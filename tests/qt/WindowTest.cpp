@@ -62,7 +62,9 @@ TEST_F(WindowTest, EveryControlIsARealWidgetAsDescribed) {
     if (e.pixelSize != 0) {
       EXPECT_EQ(f.pixelSize(), e.pixelSize);
     } else {
-      EXPECT_EQ(f.pointSizeF(), windowFont.pointSizeF());
+      // The window's face is given in pixels too, so that it never grows on its own.
+      EXPECT_GT(windowFont.pixelSize(), 0);
+      EXPECT_EQ(f.pixelSize(), windowFont.pixelSize());
     }
     EXPECT_EQ(f.bold(), e.bold);
     if (e.family != nullptr) {

@@ -43,13 +43,15 @@ class SetupTiersTest(unittest.TestCase):
         cls.test_tier = tier("--test")
 
     def test_the_run_tier_names_no_cross_compiler_wine_or_i386_package(self):
-        self.assertIn("qt6-base-dev", self.run_tier)
+        for package in ("qt6-base-dev", "qt6-wayland"):
+            self.assertIn(package, self.run_tier)
         self.assertEqual([p for p in self.run_tier if FOREIGN.search(p)], [])
 
     def test_the_test_tier_adds_the_tests_and_both_windows_toolchains(self):
         self.assertEqual(self.test_tier[:len(self.run_tier)], self.run_tier)
         for package in ("g++-mingw-w64-i686", "g++-mingw-w64-x86-64", "wine", "wine32:i386",
-                        "wine64", "libgtest-dev", "xdotool", "imagemagick", "lintian", "xvfb"):
+                        "wine64", "libgtest-dev", "xdotool", "imagemagick", "lintian", "xvfb",
+                        "weston", "x11-xserver-utils"):
             self.assertIn(package, self.test_tier)
         self.assertEqual(len(set(self.test_tier)), len(self.test_tier), "each package once")
 

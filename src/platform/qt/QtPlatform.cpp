@@ -21,10 +21,23 @@ namespace qtui {
 
 namespace {
 
-// Geometry is in device pixels: no scaling for the screen's resolution.
-int& disableScaling(int& argc) {
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+// Geometry and text sizes are logical pixels at 96 DPI. On a scaled desktop
+// the whole window is drawn at the desktop's scale, 125 % and 150 % too, not
+// rounded to a whole factor; at 100 % a logical pixel is a device pixel.
+int& scaleWithTheDesktop(int& argc) {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   return argc;
+}
+
+// A face given in points grows with the desktop's font resolution on its own,
+// apart from the window; in pixels at 96 DPI it scales only with the window.
+QFont inPixels(QFont face) {
+  constexpr double kPixelsPerPoint = 96.0 / 72.0;
+  if (face.pixelSize() <= 0 && face.pointSizeF() > 0) {
+    face.setPixelSize(qRound(face.pointSizeF() * kPixelsPerPoint));
+  }
+  return face;
 }
 
 QIcon applicationIcon() {
@@ -71,11 +84,14 @@ bool haveDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-QtPlatform::QtPlatform(int& argc, char** argv) : application_(disableScaling(argc), argv) {
+QtPlatform::QtPlatform(int& argc, char** argv) : application_(scaleWithTheDesktop(argc), argv) {
+  // Docks and task bars match the window (app_id, WM_CLASS) to its desktop entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral(CIALO_APP_ID));
+  QCoreApplication::setApplicationName(QStringLiteral(CIALO_APP_ID));
   warmUp_->wait();
   // The window's face: the metric-compatible stand-in for the sans-serif face the
   // layout was measured in, where it is installed, else the desktop's own.
-  QFont face = QApplication::font();
+  QFont face = inPixels(QApplication::font());
   face.setFamilies({QStringLiteral("Liberation Sans"), face.family()});
   QApplication::setFont(face);
   installAccessibility();

@@ -30,13 +30,14 @@ def wait_until(predicate, timeout=10.0, interval=0.02):
 class Display:
     """Xvfb with openbox on a display number of its own."""
 
-    def __init__(self, wm_config=None):
+    def __init__(self, wm_config=None, screen=SCREEN):
         self.wm_args = ["--config-file", wm_config] if wm_config else []
+        self.screen = screen
 
     def __enter__(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN,
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % self.screen,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)

@@ -32,6 +32,13 @@ class WindowTest(DisplayTestCase):
         self.assertEqual(width, SCREEN[0])
         self.assertGreater(height, SCREEN[1] - 60)
 
+    def test_the_window_class_is_the_desktop_entrys_name(self):
+        app = self.start()
+        out = self.display.x(["xprop", "-id", str(app.window), "WM_CLASS"]).decode()
+        instance, window_class = re.findall(r'"([^"]*)"', out)
+        self.assertEqual(window_class, os.environ.get("CIALO_APP_ID", "org.example.cialo"))
+        self.assertEqual(instance, "cialo", "the program's name, as X11 programs give it")
+
     def test_the_window_carries_the_icon_in_every_size(self):
         app = self.start()
         def sizes():
