@@ -54,7 +54,8 @@ QString actionName(ui::AccessibleAction action) {
   return {};
 }
 
-// Hidden names are invisible to a screen reader too, though their widget stays.
+// A control's widget as a screen reader meets it: its role, its action run as
+// the mouse runs it, and hidden names invisible, though their widget stays.
 class ControlAccessible : public QAccessibleWidget {
  public:
   ControlAccessible(QWidget* widget, ui::Control& control)

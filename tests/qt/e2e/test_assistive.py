@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from harness import App, SoundTestCase, find, recording_samples, tool_missing, wait_until
+from harness import SoundTestCase, find, recording_samples, tool_missing, wait_until
 from test_intro_panel import ADDRESS, FAKE_BROWSER
 from test_sound import NAME_AT, SKIP
 
@@ -65,7 +65,7 @@ class AccessibilityBus:
                 p.kill()
 
     def client(self, *args):
-        out = subprocess.run([SYSTEM_PYTHON, CLIENT, *args, ],
+        out = subprocess.run([SYSTEM_PYTHON, CLIENT, *args],
                              env=dict(self.display_env, **self.env), capture_output=True,
                              text=True, timeout=60)
         if out.returncode != 0:
