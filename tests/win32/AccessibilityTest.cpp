@@ -140,6 +140,27 @@ TEST(Accessibility, EachWindowIsNamedAsTheOtherBackEndNamesItsControl) {
   gPlatform->accessibleNames().useService(nullptr);
 }
 
+using AccessibilityAtStart = Win32Form;
+
+// The names wait for the program's first idle moment, when its first frame is on
+// screen; a window that goes meanwhile is never named.
+TEST_F(AccessibilityAtStart, NamesWaitUntilTheFirstFrameIsOnScreen) {
+  RecordingService service;
+  win32ui::AccessibleNames names;
+  names.useService(&service);
+  EXPECT_TRUE(names.waiting());
+  EXPECT_EQ(names.name(window("BLNoga"), control("BLNoga")), S_FALSE);
+  EXPECT_EQ(names.name(window("Panel1"), control("Panel1")), S_FALSE);
+  names.forget(window("Panel1"));
+  EXPECT_TRUE(service.names.empty());
+  names.giveWaitingNames();
+  EXPECT_FALSE(names.waiting());
+  EXPECT_EQ(service.names, (std::map<HWND, std::wstring>{{window("BLNoga"), L"lewa noga"}}));
+  EXPECT_EQ(names.name(window("BSzyja"), control("BSzyja")), S_OK);
+  EXPECT_EQ(service.names[window("BSzyja")], L"szyja");
+  EXPECT_EQ(service.foreignCalls, 0);
+}
+
 // What a screen reader reads as a window's name through the system's proxy.
 std::wstring nameRead(HWND window) {
   IAccessible* object = nullptr;

@@ -37,15 +37,31 @@ IAccPropServices* AccessibleNames::service() {
   return service_;
 }
 
-HRESULT AccessibleNames::name(HWND window, const ui::Control& control) {
+HRESULT AccessibleNames::annotate(HWND window, const std::wstring& name) {
   IAccPropServices* s = service();
-  if (s == nullptr || window == nullptr) return E_FAIL;
-  const std::wstring text = widen(ui::accessibleName(control));
+  if (s == nullptr) return E_FAIL;
   return s->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                           text.c_str());
+                           name.c_str());
+}
+
+HRESULT AccessibleNames::name(HWND window, const ui::Control& control) {
+  if (window == nullptr) return E_INVALIDARG;
+  std::wstring text = widen(ui::accessibleName(control));
+  if (!ready_) {
+    waiting_[window] = std::move(text);
+    return S_FALSE;
+  }
+  return annotate(window, text);
+}
+
+void AccessibleNames::giveWaitingNames() {
+  ready_ = true;
+  for (const auto& [window, text] : waiting_) annotate(window, text);
+  waiting_.clear();
 }
 
 void AccessibleNames::forget(HWND window) {
+  waiting_.erase(window);
   if (service_ == nullptr || window == nullptr) return;
   service_->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &PROPID_ACC_NAME,
                            1);
