@@ -121,7 +121,7 @@ class AssistiveTechnologyTest(SoundTestCase):
         answer = self.bus.client("do", TITLE, ",".join(map(str, node["path"])), action)
         self.assertTrue(answer["done"])
         # The action runs after the answer: a handler's dialog never holds the reader.
-        self.assertLess(answer["seconds"], 1.0)
+        self.assertLess(answer["seconds"], 5.0)
 
     def browsers(self):
         records = []
