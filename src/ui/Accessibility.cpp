@@ -26,4 +26,34 @@ std::string accessibleName(const Control& control) {
   return control.AccessibleName().empty() ? control.Caption() : control.AccessibleName();
 }
 
+AccessibleAction accessibleAction(const Control& control) {
+  if (control.kind() == ControlKind::CheckBox) return AccessibleAction::Toggle;
+  // A body part does its work on the press; its click does nothing.
+  if (control.OnMouseDown) return AccessibleAction::Press;
+  if (control.OnClick) {
+    return control.kind() == ControlKind::Button ? AccessibleAction::Press
+                                                 : AccessibleAction::Click;
+  }
+  return AccessibleAction::None;
+}
+
+void performAccessibleAction(Control& control) {
+  if (!control.IsShowing()) return;
+  switch (accessibleAction(control)) {
+    case AccessibleAction::Press:
+      if (control.OnMouseDown) {
+        control.MouseDown(MouseButton::Left, ssLeft, control.Width() / 2, control.Height() / 2);
+      } else {
+        control.Click();
+      }
+      break;
+    case AccessibleAction::Click:
+      control.Click();
+      break;
+    case AccessibleAction::Toggle:
+    case AccessibleAction::None:
+      break;
+  }
+}
+
 }  // namespace ui

@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
 
 #include "platform/qt/QtWidgets.h"
 #include "ui/Accessibility.h"
@@ -30,30 +34,158 @@ QAccessible::Role toQtRole(ui::AccessibleRole role) {
   return QAccessible::Client;
 }
 
-// Hidden names are invisible to a screen reader too, though their widget stays.
-class ControlAccessible final : public QAccessibleWidget {
+// Qt names no click among its standard actions; this one follows their form.
+const QString& clickAction() {
+  static const QString name = QStringLiteral("Click");
+  return name;
+}
+
+QString actionName(ui::AccessibleAction action) {
+  switch (action) {
+    case ui::AccessibleAction::Press:
+      return QAccessibleActionInterface::pressAction();
+    case ui::AccessibleAction::Click:
+      return clickAction();
+    case ui::AccessibleAction::Toggle:
+      return QAccessibleActionInterface::toggleAction();
+    case ui::AccessibleAction::None:
+      break;
+  }
+  return {};
+}
+
+// A control's widget as a screen reader meets it: its role, its action run as
+// the mouse runs it, and hidden names invisible, though their widget stays.
+class ControlAccessible : public QAccessibleWidget {
  public:
-  ControlAccessible(QWidget* widget, const ui::Control& control)
+  ControlAccessible(QWidget* widget, ui::Control& control)
       : QAccessibleWidget(widget, toQtRole(ui::accessibleRole(control))), control_(control) {}
 
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     if (!control_.IsShowing()) s.invisible = true;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget())) {
+      s.pressed = button->isDown();
+    }
     return s;
   }
 
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    const QString own = actionName(ui::accessibleAction(control_));
+    if (!own.isEmpty()) names.prepend(own);
+    return names;
+  }
+
+  QString localizedActionDescription(const QString& name) const override {
+    if (name == clickAction()) return tr("Clicks it as the left mouse button does");
+    return QAccessibleWidget::localizedActionDescription(name);
+  }
+
+  void doAction(const QString& name) override {
+    if (name.isEmpty() || name != actionName(ui::accessibleAction(control_))) {
+      QAccessibleWidget::doAction(name);
+      return;
+    }
+    // Later, from the event loop: the handler may show a modal dialog, and the
+    // assistive technology waits for this call's answer.
+    QMetaObject::invokeMethod(
+        widget(),
+        [widget = QPointer<QWidget>(widget()), &control = control_] {
+          if (widget.isNull() || !takesInput(*widget)) return;
+          ui::performAccessibleAction(control);
+        },
+        Qt::QueuedConnection);
+  }
+
+ protected:
+  const ui::Control& control() const { return control_; }
+
  private:
-  const ui::Control& control_;
+  Q_DECLARE_TR_FUNCTIONS(ControlAccessible)
+
+  // As for the mouse: not while a modal dialog blocks the window.
+  static bool takesInput(const QWidget& widget) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return widget.isEnabled() && (modal == nullptr || modal->isAncestorOf(&widget));
+  }
+
+  ui::Control& control_;
+};
+
+// A label's text, read as it shows: nothing while the label is hidden.
+class LabelAccessible final : public ControlAccessible, public QAccessibleTextInterface {
+ public:
+  LabelAccessible(QLabel* label, ui::Control& control)
+      : ControlAccessible(label, control), label_(label) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return ControlAccessible::interface_cast(type);
+  }
+
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+
+  QString text(int startOffset, int endOffset) const override {
+    const QString all = shownText();
+    const int start = qBound(0, startOffset, static_cast<int>(all.size()));
+    const int end =
+        endOffset < 0 ? all.size() : qBound(start, endOffset, static_cast<int>(all.size()));
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(shownText().size()); }
+
+  QRect characterRect(int offset) const override {
+    const QString all = shownText();
+    if (offset < 0 || offset >= all.size()) return {};
+    const QFontMetrics metrics(label_->font());
+    const QRect content = label_->contentsRect();
+    const QRect local(content.left() + metrics.horizontalAdvance(all.left(offset)), content.top(),
+                      metrics.horizontalAdvance(all.at(offset)), metrics.height());
+    return local.translated(label_->mapToGlobal(QPoint(0, 0)));
+  }
+
+  int offsetAtPoint(const QPoint& point) const override {
+    const QString all = shownText();
+    for (int i = 0; i < all.size(); ++i) {
+      if (characterRect(i).contains(point)) return i;
+    }
+    return -1;
+  }
+
+  void scrollToSubstring(int, int) override {}
+
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
+
+ private:
+  QString shownText() const { return control().IsShowing() ? label_->text() : QString(); }
+
+  QLabel* label_;
 };
 
 QAccessibleInterface* interfaceFor(const QString& /*className*/, QObject* object) {
   auto* bound = dynamic_cast<ControlBound*>(object);
   auto* widget = qobject_cast<QWidget*>(object);
   if (bound == nullptr || widget == nullptr) return nullptr;
-  // Qt's own interfaces for buttons and check boxes already fit: press, toggle, state.
-  if (qobject_cast<QAbstractButton*>(widget) != nullptr) return nullptr;
+  ui::Control& control = bound->control();
+  // Qt's own check box interface already fits: toggle, state.
+  if (ui::accessibleAction(control) == ui::AccessibleAction::Toggle) return nullptr;
   // Owned by Qt's accessibility cache once returned.
-  return new ControlAccessible(widget, bound->control());
+  if (auto* label = qobject_cast<QLabel*>(widget)) return new LabelAccessible(label, control);
+  return new ControlAccessible(widget, control);
 }
 
 }  // namespace

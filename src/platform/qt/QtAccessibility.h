@@ -2,8 +2,10 @@
 
 namespace qtui {
 
-// Gives screen readers the role of each control's widget, as the program means
-// it (the head shape is a button, the logo a link), beside Qt's own interfaces.
+// Gives screen readers each control's widget as the program means it: the
+// head shape is a button, the logo a link; a part of the figure is pressed as
+// the mouse presses it, the logo and the link are clicked as the mouse clicks
+// them, and a name label lets its text be read while it shows.
 void installAccessibility();
 
 }  // namespace qtui

@@ -72,6 +72,7 @@ void WindowedPeer::adopt(HWND window) {
   window_ = window;
   SetPropW(window, kPeerProperty, static_cast<Peer*>(this));
   for (ui::Property p : {ui::Property::Font, ui::Property::Caption, ui::Property::Bounds}) sync(p);
+  if (!control().AccessibleName().empty()) platform().accessibleNames().name(window, control());
   if (control().kind() != ui::ControlKind::Form && control().Visible()) show();
 }
 
@@ -79,6 +80,7 @@ void WindowedPeer::destroyWindow() {
   destroying_ = true;
   if (window_ == nullptr) return;
   RemovePropW(window_, kPeerProperty);
+  platform().accessibleNames().forget(window_);
   DestroyWindow(window_);
   window_ = nullptr;
 }
@@ -98,6 +100,8 @@ void WindowedPeer::sync(ui::Property property) {
       break;
     case ui::Property::Caption:
       SetWindowTextW(window_, widen(control().Caption()).c_str());
+      // A control without a name of its own is called by its caption.
+      if (control().AccessibleName().empty()) platform().accessibleNames().name(window_, control());
       if (ui::sizesToText(control())) place();
       break;
     case ui::Property::Font:

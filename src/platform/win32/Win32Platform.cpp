@@ -79,7 +79,14 @@ void Win32Platform::dispatch(MSG& message) {
 void Win32Platform::runEventLoop(ui::Form& mainForm) {
   mainForm_ = &mainForm;
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
+  for (;;) {
+    // An empty queue holds no paint either: the first frame is on screen.
+    if (accessibleNames_.waiting() && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+      accessibleNames_.giveWaitingNames();
+    }
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+    dispatch(message);
+  }
   mainForm_ = nullptr;
 }
 
@@ -89,6 +96,7 @@ bool Win32Platform::processPendingMessages() {
     if (message.message == WM_QUIT) return false;
     dispatch(message);
   }
+  if (accessibleNames_.waiting()) accessibleNames_.giveWaitingNames();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Picture.h"
 #include "ui/Platform.h"
 
@@ -29,6 +30,7 @@ class Win32Platform final : public ui::Platform {
   [[noreturn]] void terminate(int exitCode) override;
 
   HINSTANCE instance() const { return instance_; }
+  AccessibleNames& accessibleNames() { return accessibleNames_; }
 
   // Starts a recording by its resource name; true when it started. The default
   // plays the executable's WAVE resource; tests put another in.
@@ -45,6 +47,7 @@ class Win32Platform final : public ui::Platform {
 
   HINSTANCE instance_;
   GdiPlusSession gdiPlus_;
+  AccessibleNames accessibleNames_;
   ui::Form* mainForm_ = nullptr;
 };
 
