@@ -1,6 +1,7 @@
 #include "platform/qt/QtAccessibility.h"
 
 #include <QAbstractButton>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
@@ -176,21 +177,42 @@ class LabelAccessible final : public ControlAccessible, public QAccessibleTextIn
   QLabel* label_;
 };
 
+// The application as screen readers name it. Qt names it after the
+// application's name, which is the desktop entry's for the docks' sake.
+class ProgramAccessible : public QAccessibleApplication {
+ public:
+  explicit ProgramAccessible(QString name) : name_(std::move(name)) {}
+
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? name_ : QAccessibleApplication::text(kind);
+  }
+
+ private:
+  QString name_;
+};
+
+QString& programName() {
+  static QString name;
+  return name;
+}
+
 QAccessibleInterface* interfaceFor(const QString& /*className*/, QObject* object) {
+  // Owned by Qt's accessibility cache once returned.
+  if (object == qApp) return new ProgramAccessible(programName());
   auto* bound = dynamic_cast<ControlBound*>(object);
   auto* widget = qobject_cast<QWidget*>(object);
   if (bound == nullptr || widget == nullptr) return nullptr;
   ui::Control& control = bound->control();
   // Qt's own check box interface already fits: toggle, state.
   if (ui::accessibleAction(control) == ui::AccessibleAction::Toggle) return nullptr;
-  // Owned by Qt's accessibility cache once returned.
   if (auto* label = qobject_cast<QLabel*>(widget)) return new LabelAccessible(label, control);
   return new ControlAccessible(widget, control);
 }
 
 }  // namespace
 
-void installAccessibility() {
+void installAccessibility(const QString& name) {
+  programName() = name;
   QAccessible::installFactory(interfaceFor);
 }
 

@@ -85,6 +85,8 @@ bool haveDisplay() {
 }
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(scaleWithTheDesktop(argc), argv) {
+  // Until it is set, the application's name is the program's file name.
+  const QString programName = QCoreApplication::applicationName();
   // Docks and task bars match the window (app_id, WM_CLASS) to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(CIALO_APP_ID));
   QCoreApplication::setApplicationName(QStringLiteral(CIALO_APP_ID));
@@ -94,7 +96,7 @@ QtPlatform::QtPlatform(int& argc, char** argv) : application_(scaleWithTheDeskto
   QFont face = inPixels(QApplication::font());
   face.setFamilies({QStringLiteral("Liberation Sans"), face.family()});
   QApplication::setFont(face);
-  installAccessibility();
+  installAccessibility(programName);
 }
 
 QtPlatform::~QtPlatform() = default;

@@ -2,6 +2,7 @@
 
 Run with the system's Python, whose pyatspi speaks to the bus:
     atspi_client.py tree TITLE           prints the window's accessible tree as JSON
+    atspi_client.py application TITLE    prints the name of the application the window is of
     atspi_client.py do TITLE PATH ACTION runs the named action of the object at PATH
                                          (child indices from the window, comma-separated)
 """
@@ -13,7 +14,7 @@ import time
 import pyatspi
 
 
-def window(title, timeout=15.0):
+def application(title, timeout=15.0):
     deadline = time.monotonic() + timeout
     while True:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -22,7 +23,7 @@ def window(title, timeout=15.0):
                 continue
             for child in app:
                 if child is not None and child.name == title:
-                    return child
+                    return app, child
         if time.monotonic() > deadline:
             raise SystemExit("no accessible window titled %r" % title)
         time.sleep(0.1)
@@ -67,8 +68,10 @@ def at(root, path):
 
 def main(argv):
     command, title = argv[1], argv[2]
-    root = window(title)
-    if command == "tree":
+    app, root = application(title)
+    if command == "application":
+        print(json.dumps(app.name))
+    elif command == "tree":
         out = []
         walk(root, [], out)
         print(json.dumps(out))

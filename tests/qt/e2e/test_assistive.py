@@ -144,6 +144,8 @@ class AssistiveTechnologyTest(SoundTestCase):
 
     def test_a_reader_reads_each_control_and_the_action_it_offers(self):
         self.start_reader()
+        self.assertEqual(self.bus.client("application", TITLE), "cialo",
+                         "the program is read by its name, not by its desktop entry's")
         tree = self.tree()
         expected = [
             ("głowa", "push button", ["Press"]),
