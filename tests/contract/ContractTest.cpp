@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Driver.h"
+#include "ui/TabOrder.h"
+#include "ui/TextFit.h"
 
 namespace {
 
@@ -206,6 +209,56 @@ TEST_F(ContractTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
   driver->doubleClick(*form.LWebLink1, Button::Left, 5, 5);
   driver->doubleClick(*form.Image3, Button::Left, 5, 5);
   EXPECT_EQ(clicks, 7);
+}
+
+// Every control of the model, on the screen: where the model puts it (a label
+// or the check box at its left and top, sized to its text), shown as the model
+// says, with its caption.
+TEST_F(ContractTest, EveryControlShowsWhereAndAsItsModelSays) {
+  std::vector<const ui::Control*> all;
+  const auto collect = [&](const ui::Control& parent, auto& self) -> void {
+    for (const auto& child : parent.children()) {
+      all.push_back(child.get());
+      self(*child, self);
+    }
+  };
+  collect(form, collect);
+  ASSERT_EQ(all.size(), 19u);
+  for (const ui::Control* c : all) {
+    SCOPED_TRACE(c->Name());
+    EXPECT_EQ(driver->shown(*c), c->IsShowing());
+    const ui::Rect shown = driver->shownBounds(*c);
+    if (ui::sizesToText(*c)) {
+      EXPECT_EQ(shown.left, c->Left());
+      EXPECT_EQ(shown.top, c->Top());
+      EXPECT_GT(shown.width, 0) << "as wide as its text";
+      EXPECT_GT(shown.height, 0);
+    } else {
+      EXPECT_EQ(shown, c->BoundsRect());
+    }
+    if (c->kind() == ui::ControlKind::Button || c->kind() == ui::ControlKind::CheckBox ||
+        c->kind() == ui::ControlKind::Label) {
+      EXPECT_EQ(driver->shownCaption(*c), c->Caption());
+    }
+  }
+}
+
+// From the neck, Tab goes round the model's tab order, and Shift+Tab back.
+TEST_F(ContractTest, TabAndShiftTabFollowTheTabOrder) {
+  const std::vector<ui::Control*> chain = ui::tabChain(form);
+  ASSERT_EQ(driver->focused(), form.BSzyja);
+  const auto neck = std::find(chain.begin(), chain.end(), form.BSzyja);
+  ASSERT_NE(neck, chain.end());
+  const std::size_t n = chain.size(), from = static_cast<std::size_t>(neck - chain.begin());
+  for (std::size_t step = 1; step <= n; ++step) {
+    driver->key(Key::Tab);
+    EXPECT_EQ(driver->focused(), chain[(from + step) % n]) << "Tab " << step;
+    EXPECT_EQ(form.ActiveControl(), chain[(from + step) % n]);
+  }
+  for (std::size_t step = 1; step <= n; ++step) {
+    driver->key(Key::ShiftTab);
+    EXPECT_EQ(driver->focused(), chain[(from + n - step) % n]) << "Shift+Tab " << step;
+  }
 }
 
 }  // namespace

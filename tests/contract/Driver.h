@@ -8,7 +8,7 @@
 namespace contract {
 
 enum class Button { Left, Right, Middle, Extra1, Extra2 };
-enum class Key { Space, Return };
+enum class Key { Space, Return, Tab, ShiftTab };
 
 // What the contract asks of a back end: the program's window, started and
 // shown, and real input to it. Points are in a control's own coordinates.
@@ -37,6 +37,8 @@ class Driver {
 
   // What the screen shows of a control.
   virtual bool shown(const ui::Control& control) = 0;
+  // Where it shows, in its parent's client area.
+  virtual ui::Rect shownBounds(const ui::Control& control) = 0;
   virtual std::string shownCaption(const ui::Control& control) = 0;
   virtual bool looksPressed(const ui::Control& control) = 0;
 };

@@ -63,7 +63,20 @@ class QtDriver final : public Driver {
   void key(Key key) override {
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr) target = window_;
-    QTest::keyClick(target, key == Key::Space ? Qt::Key_Space : Qt::Key_Return);
+    switch (key) {
+      case Key::Space:
+        QTest::keyClick(target, Qt::Key_Space);
+        break;
+      case Key::Return:
+        QTest::keyClick(target, Qt::Key_Return);
+        break;
+      case Key::Tab:
+        QTest::keyClick(target, Qt::Key_Tab);
+        break;
+      case Key::ShiftTab:
+        QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    }
   }
   void focus(const ui::Control& control) override {
     qtui::widgetOf(control)->setFocus(Qt::TabFocusReason);
@@ -79,6 +92,10 @@ class QtDriver final : public Driver {
     if (!w->isVisibleTo(window_)) return false;
     const auto* label = dynamic_cast<const qtui::LabelWidget*>(w);
     return label == nullptr || label->nameShown();
+  }
+  ui::Rect shownBounds(const ui::Control& control) override {
+    const QRect r = qtui::widgetOf(control)->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
   }
   std::string shownCaption(const ui::Control& control) override {
     const QWidget* w = qtui::widgetOf(control);

@@ -66,7 +66,22 @@ class Win32Driver final : public Driver {
     Sleep(GetDoubleClickTime() + 50);
   }
 
-  void key(Key key) override { keyStroke(key == Key::Space ? VK_SPACE : VK_RETURN); }
+  void key(Key key) override {
+    switch (key) {
+      case Key::Space:
+        keyStroke(VK_SPACE);
+        break;
+      case Key::Return:
+        keyStroke(VK_RETURN);
+        break;
+      case Key::Tab:
+        keyStroke(VK_TAB);
+        break;
+      case Key::ShiftTab:
+        keyStroke(VK_TAB, true);
+        break;
+    }
+  }
   void focus(const ui::Control& control) override {
     SetFocus(win32ui::windowOf(control));
     pumpFor(30);
@@ -78,6 +93,14 @@ class Win32Driver final : public Driver {
     if (control.isWindowed()) return IsWindowVisible(win32ui::windowOf(control)) != FALSE;
     return control.Visible() && IsWindowVisible(win32ui::windowOf(*control.Parent())) != FALSE;
   }
+  ui::Rect shownBounds(const ui::Control& control) override {
+    if (!control.isWindowed()) return win32ui::shownBounds(control);
+    RECT r;
+    GetWindowRect(win32ui::windowOf(control), &r);
+    MapWindowPoints(HWND_DESKTOP, win32ui::windowOf(*control.Parent()),
+                    reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
   std::string shownCaption(const ui::Control& control) override {
     if (!control.isWindowed()) return control.Caption();
     return win32ui::narrow(windowText(win32ui::windowOf(control)));
@@ -88,17 +111,7 @@ class Win32Driver final : public Driver {
   }
 
  private:
-  POINT onScreen(const ui::Control& c, int x, int y) const {
-    POINT at{x, y};
-    if (c.isWindowed()) {
-      ClientToScreen(win32ui::windowOf(c), &at);
-    } else {
-      const ui::Rect shown = win32ui::shownBounds(c);
-      at = {shown.left + x, shown.top + y};
-      ClientToScreen(win32ui::windowOf(*c.Parent()), &at);
-    }
-    return at;
-  }
+  static POINT onScreen(const ui::Control& c, int x, int y) { return screenPointOf(c, x, y); }
 
   ui::Application app_;
   TForm1* form_ = nullptr;
