@@ -22,6 +22,7 @@ void Application::Run() {
 void Application::MessageDlg(std::string_view text, DialogType type) {
   switch (type) {
     case DialogType::Error:
+      ++dialogsShown_;
       platform_.messageDialog("Error", text);
       break;
   }
@@ -48,6 +49,7 @@ void Application::handleException(std::exception_ptr error) {
 
     if (!showingErrorBox_) {
       showingErrorBox_ = true;
+      ++dialogsShown_;
       const ErrorBoxAnswer answer = platform_.errorBox(title_, errorBoxText(message));
       showingErrorBox_ = false;
       end = answer != ErrorBoxAnswer::Ok;

@@ -43,6 +43,9 @@ class Application {
 
   void DebugLn(std::string_view line) { debugLog_.line(line); }
 
+  // How many modal dialogs and error boxes have been shown so far.
+  int DialogsShown() const { return dialogsShown_; }
+
   // A modal message box with one OK button, captioned by its type.
   void MessageDlg(std::string_view text, DialogType type);
 
@@ -56,6 +59,7 @@ class Application {
   DebugLog debugLog_;
   std::vector<std::unique_ptr<Form>> forms_;
   bool showingErrorBox_ = false;
+  int dialogsShown_ = 0;
 };
 
 // The text of the error box for an error with this message.

@@ -70,6 +70,7 @@ void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   changed(Property::Visible);
+  if (!visible && kind_ != ControlKind::Form) form().visibilityChanged();
 }
 
 bool Control::IsShowing() const {

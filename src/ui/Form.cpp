@@ -1,9 +1,13 @@
 #include "ui/Form.h"
 
+#include "ui/TabOrder.h"
+
 namespace ui {
 
 Form::Form(Application& application, std::string name)
-    : Control(ControlKind::Form, std::move(name), nullptr), application_(application) {
+    : Control(ControlKind::Form, std::move(name), nullptr),
+      application_(application),
+      pointer_(application) {
   SetVisible(false);
 }
 
@@ -22,6 +26,11 @@ void Form::Show() {
 void Form::focus(Control& control) {
   activeControl_ = &control;
   if (control.peer() != nullptr) control.peer()->sync(Property::Focus);
+}
+
+void Form::visibilityChanged() {
+  if (activeControl_ == nullptr || activeControl_->IsShowing() || !Visible()) return;
+  if (Control* next = nextFocus(*this, activeControl_)) focus(*next);
 }
 
 }  // namespace ui

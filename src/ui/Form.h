@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/Control.h"
+#include "ui/PointerInput.h"
 
 namespace ui {
 
@@ -33,13 +34,19 @@ class Form : public Control {
   void windowStateChangedByUser(WindowState state) { windowState_ = state; }
   void focusChangedByUser(Control* control) { activeControl_ = control; }
 
+  // Where the back end sends the mouse input of the form's controls.
+  PointerInput& pointer() { return pointer_; }
+
  private:
   friend class Control;
   void focus(Control& control);
+  // A focused control that stops showing passes the focus on to the next one that shows.
+  void visibilityChanged();
 
   Application& application_;
   WindowState windowState_ = WindowState::Normal;
   Control* activeControl_ = nullptr;
+  PointerInput pointer_;
 };
 
 }  // namespace ui

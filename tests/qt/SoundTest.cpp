@@ -2,46 +2,23 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "Dialogs.h"
 #include "QtFixture.h"
 
 namespace {
 
-struct Shown {
-  QString title;
-  QString text;
-};
+// These run with no sound server at all.
+using NoSoundServerTest = QtForm;
 
-// Closes every modal dialog that appears while `action` runs, with Esc, and
-// reports what each one said.
-std::vector<Shown> dialogsDuring(const std::function<void()>& action) {
-  std::vector<Shown> shown;
-  QTimer closer;
-  closer.setInterval(10);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown.push_back({box->windowTitle(), box->text()});
-      QTest::keyClick(box, Qt::Key_Escape);
-    }
-  });
-  closer.start();
-  action();
-  return shown;
-}
-
-using SoundTest = QtForm;
-
-TEST_F(SoundTest, AMalformedOrMissingRecordingShowsTheErrorDialogOnce) {
-  for (const char* name : {"broken", "BROKEN", "missing", ""}) {
-    SCOPED_TRACE(name);
-    const auto shown = dialogsDuring([&] { form->PlayPartSound(name); });
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Error");
-    EXPECT_EQ(shown[0].text, "wynik<>True - problem z odegraniem dzwieku..");
-  }
+TEST_F(NoSoundServerTest, AWellFormedRecordingShowsTheErrorDialogOnce) {
+  const auto shown = dialogsDuring([&] { form->PlayPartSound("glowa"); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Error");
+  EXPECT_EQ(shown[0].text, "wynik<>True - problem z odegraniem dzwieku..");
   EXPECT_TRUE(window->isVisible()) << "the program goes on";
 }
 
-TEST_F(SoundTest, TheDialogHasOneOkButtonThatEscCloses) {
+TEST_F(NoSoundServerTest, TheDialogHasOneOkButtonThatEscCloses) {
   QMessageBox* seen = nullptr;
   QStringList buttons;
   QTimer::singleShot(50, [&] {
@@ -51,7 +28,7 @@ TEST_F(SoundTest, TheDialogHasOneOkButtonThatEscCloses) {
     EXPECT_EQ(seen->icon(), QMessageBox::Critical);
     QTest::keyClick(seen, Qt::Key_Escape);
   });
-  form->PlayPartSound("broken");
+  form->PlayPartSound("szyja");
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(buttons, QStringList{"&OK"});
 }

@@ -118,25 +118,6 @@ TEST_F(WindowTest, PanelCoversWhatLiesBeneathAndGraphicsLieBeneathButtons) {
   }
 }
 
-TEST_F(WindowTest, TabAndShiftTabFollowTheTabOrder) {
-  const QStringList forward = {"Button1", "CBGlos", "BLReka", "BPReka",
-                               "BBrzuch", "BPNoga", "BLNoga", "BSzyja"};
-  ASSERT_EQ(QApplication::focusWidget(), widget("BSzyja"));
-  for (const QString& next : forward) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
-  }
-  QStringList backward = forward;
-  std::reverse(backward.begin(), backward.end());
-  backward.removeFirst();
-  backward.append("BSzyja");
-  for (const QString& next : backward) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
-  }
-}
-
 QColor pixel(const QImage& image, int x, int y) {
   return image.pixelColor(x, y);
 }

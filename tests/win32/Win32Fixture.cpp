@@ -238,7 +238,10 @@ HWND Win32Form::window(std::string_view name) const {
 }
 
 POINT Win32Form::onScreen(std::string_view name, int x, int y) const {
-  const ui::Control& c = control(name);
+  return screenPointOf(control(name), x, y);
+}
+
+POINT screenPointOf(const ui::Control& c, int x, int y) {
   POINT at{x, y};
   if (c.isWindowed()) {
     ClientToScreen(win32ui::windowOf(c), &at);

@@ -30,6 +30,9 @@ void keyStroke(WORD key, bool shift = false);
 // Only queues the key, for a dialog's own message loop to take.
 void sendKey(WORD key, bool shift = false);
 
+// A point of a control, given in its own coordinates, on the screen.
+POINT screenPointOf(const ui::Control& control, int x, int y);
+
 std::wstring windowText(HWND window);
 std::wstring className(HWND window);
 

@@ -266,28 +266,6 @@ TEST_F(WindowTest, ThePanelCoversTheTrunkAndGraphicsLieBeneathTheWindows) {
   EXPECT_EQ(stacking, expected);
 }
 
-std::string focusedName() {
-  const ui::Control* c = win32ui::controlOf(GetFocus());
-  return c != nullptr ? c->Name() : "(none)";
-}
-
-TEST_F(WindowTest, TabAndShiftTabFollowTheTabOrder) {
-  const std::vector<std::string> forward = {"Button1", "CBGlos", "BLReka", "BPReka",
-                                            "BBrzuch", "BPNoga", "BLNoga", "BSzyja"};
-  ASSERT_EQ(focusedName(), "BSzyja");
-  for (const std::string& next : forward) {
-    keyStroke(VK_TAB);
-    EXPECT_EQ(focusedName(), next);
-    EXPECT_EQ(form->ActiveControl(), &control(next));
-  }
-  std::vector<std::string> backward(forward.rbegin() + 1, forward.rend());
-  backward.push_back("BSzyja");
-  for (const std::string& next : backward) {
-    keyStroke(VK_TAB, true);
-    EXPECT_EQ(focusedName(), next);
-  }
-}
-
 // The client area's pixels as the window shows them.
 class Pixels {
  public:

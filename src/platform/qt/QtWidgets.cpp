@@ -7,6 +7,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPicture.h"
 #include "ui/Drawing.h"
+#include "ui/TextFit.h"
 
 namespace qtui {
 
@@ -89,7 +90,10 @@ LabelWidget::LabelWidget(ui::Control& control, QWidget* parent)
 
 void LabelWidget::fitToText() {
   fitPending_ = !shown_;
-  if (!fitPending_) resize(sizeHint());
+  if (fitPending_) return;
+  const QSize text = sizeHint();
+  const ui::Rect r = ui::fittedBounds(control(), {.text = {text.width(), text.height()}, .box = {}, .gap = 0});
+  setGeometry(r.left, r.top, r.width, r.height);
 }
 
 void LabelWidget::showName(bool shown) {

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,10 +31,8 @@ class ControlBound {
   ui::Control& control_;
 };
 
-// Turns the real input a widget receives into its control's events: a press of
-// any mouse button (each press of a double click too) is a mouse-down; a left
-// press released over the same widget is a click, each of a double click too;
-// enter and leave.
+// Forwards the raw mouse input a widget receives to the form's pointer rules,
+// and shows a held press; enter and leave go to the control.
 template <class Base>
 class InputWidget : public Base, public ControlBound {
  public:
@@ -45,20 +42,17 @@ class InputWidget : public Base, public ControlBound {
   void mousePressEvent(QMouseEvent* event) override { press(event, false); }
   void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (leftDown_) showPressed(this->rect().contains(event->position().toPoint()));
+    if (pointer().held() == &this->control())
+      showPressed(pointer().showsPressed(this->control(), inside(*event)));
     Base::mouseMoveEvent(event);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (nativePress_) {
-      nativePress_ = false;
-      Base::mouseReleaseEvent(event);
-      return;
-    }
     event->accept();
-    if (event->button() != Qt::LeftButton || !leftDown_) return;
-    leftDown_ = false;
-    showPressed(false);
-    if (this->rect().contains(event->position().toPoint())) this->control().Click();
+    const auto button = toMouseButton(event->button());
+    if (!button) return;
+    if (*button == ui::MouseButton::Left && pointer().held() == &this->control())
+      showPressed(false);
+    pointer().release(*button, inside(*event) ? &this->control() : nullptr);
   }
   void enterEvent(QEnterEvent* event) override {
     Base::enterEvent(event);
@@ -72,41 +66,30 @@ class InputWidget : public Base, public ControlBound {
     Base::focusInEvent(event);
     this->control().form().focusChangedByUser(&this->control());
   }
-  // The check box toggles through its own widget logic.
-  virtual bool handlesClickItself() const { return false; }
-  // A push button takes the focus on a left press (only then, as on Windows),
-  // looks pressed while the button is held over it, and clicks on each press
-  // of a double click; it shows the press through a queued repaint, so that
-  // presses arriving together cost one paint.
-  virtual bool isPushButton() const { return false; }
+  // Push buttons and check boxes take the focus on a left press (only then,
+  // as on Windows) and look pressed while the press is held over them; they
+  // show it through a queued repaint, so that presses arriving together cost one paint.
+  virtual bool isButton() const { return false; }
   virtual void showPressed(bool) {}
 
  private:
+  ui::PointerInput& pointer() const { return this->control().form().pointer(); }
+  bool inside(const QMouseEvent& event) const {
+    return this->rect().contains(event.position().toPoint());
+  }
+
   void press(QMouseEvent* event, bool doubleClick) {
     event->accept();
     const auto button = toMouseButton(event->button());
     if (!button) return;
     const QPointer<QWidget> alive(this);
-    const Qt::MouseButton qtButton = event->button();
     const QPoint at = event->position().toPoint();
-    if (qtButton == Qt::LeftButton && isPushButton()) this->setFocus(Qt::MouseFocusReason);
+    if (*button == ui::MouseButton::Left && isButton()) this->setFocus(Qt::MouseFocusReason);
     if (alive.isNull()) return;
-    this->control().MouseDown(*button, toShiftState(*event, doubleClick), at.x(), at.y());
-    if (alive.isNull() || !this->isVisible()) return;
-    if (qtButton != Qt::LeftButton) return;
-    // Nothing more if a dialog took the release meanwhile.
-    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) return;
-    if (handlesClickItself()) {
-      nativePress_ = true;
-      Base::mousePressEvent(event);
-    } else {
-      leftDown_ = true;
-      showPressed(true);
-    }
+    const bool held = pointer().press(this->control(), *button, toShiftState(*event, doubleClick),
+                                      at.x(), at.y());
+    if (held && !alive.isNull()) showPressed(true);
   }
-
-  bool leftDown_ = false;
-  bool nativePress_ = false;
 };
 
 class FormWidget final : public QWidget, public ControlBound {
@@ -125,7 +108,7 @@ class ButtonWidget final : public InputWidget<QPushButton> {
   ButtonWidget(ui::Control& control, QWidget* parent);
 
  protected:
-  bool isPushButton() const override { return true; }
+  bool isButton() const override { return true; }
   void showPressed(bool pressed) override { setDown(pressed); }
   void keyPressEvent(QKeyEvent* event) override;
 };
@@ -135,7 +118,8 @@ class CheckBoxWidget final : public InputWidget<QCheckBox> {
   CheckBoxWidget(ui::CheckBox& box, QWidget* parent);
 
  protected:
-  bool handlesClickItself() const override { return true; }
+  bool isButton() const override { return true; }
+  void showPressed(bool pressed) override { setDown(pressed); }
 };
 
 // A label stays in place and only stops drawing and taking input while its

@@ -7,6 +7,7 @@
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/Form.h"
+#include "ui/PointerInput.h"
 
 namespace win32ui {
 
@@ -63,11 +64,25 @@ LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
         tracking_ = TrackMouseEvent(&track) != FALSE;
         control().MouseEnter();
       }
+      if (holdsPress()) {
+        const bool pushed = control().form().pointer().showsPressed(control(), inside(l));
+        SendMessageW(own, BM_SETSTATE, pushed ? TRUE : FALSE, 0);
+        return 0;
+      }
       break;
     case WM_MOUSELEAVE:
       tracking_ = false;
       control().MouseLeave();
       break;
+    case WM_LBUTTONUP:
+      release(l);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (!releasing_ && holdsPress()) {
+        control().form().pointer().cancel();
+        SendMessageW(own, BM_SETSTATE, FALSE, 0);
+      }
+      return 0;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(w) == own && LOWORD(l) == HTCLIENT) {
         SetCursor(cursorFor(control().GetCursor()));
@@ -85,18 +100,39 @@ LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
   return DefSubclassProc(own, message, w, l);
 }
 
-// Every press of every button is the control's mouse-down, the second press of a
-// double click too; then the left button pushes and clicks as the system's does.
+// A press the form's pointer rules hold takes the focus and the mouse, and
+// pushes the button in, as the system's own press would.
 LRESULT ButtonPeer::press(UINT message, WPARAM w, LPARAM l) {
   HWND own = window();
   const MousePress p = mousePress(message, w, l);
-  control().MouseDown(p.button, p.shift, p.at.x, p.at.y);
+  const bool held = control().form().pointer().press(control(), p.button, p.shift, p.at.x, p.at.y);
   const bool extra = message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK;
-  if (p.button != ui::MouseButton::Left) return extra ? TRUE : 0;
-  // Unless a dialog of the handler took the release meanwhile.
-  const bool stillDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-  if (!IsWindow(own) || !IsWindowVisible(own) || !stillDown) return 0;
-  return DefSubclassProc(own, message, w, l);
+  if (!held || !IsWindow(own)) return extra ? TRUE : 0;
+  SetFocus(own);
+  SetCapture(own);
+  SendMessageW(own, BM_SETSTATE, TRUE, 0);
+  return 0;
+}
+
+bool ButtonPeer::holdsPress() const {
+  return control().form().pointer().held() == &control();
+}
+
+bool ButtonPeer::inside(LPARAM l) const {
+  RECT client;
+  GetClientRect(window(), &client);
+  return PtInRect(&client, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}) != FALSE;
+}
+
+void ButtonPeer::release(LPARAM l) {
+  if (!holdsPress()) return;
+  HWND own = window();
+  const bool over = inside(l);
+  SendMessageW(own, BM_SETSTATE, FALSE, 0);
+  releasing_ = true;
+  ReleaseCapture();
+  releasing_ = false;
+  control().form().pointer().release(ui::MouseButton::Left, over ? &control() : nullptr);
 }
 
 }  // namespace win32ui

@@ -6,6 +6,7 @@
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/Form.h"
+#include "ui/PointerInput.h"
 
 namespace win32ui {
 
@@ -157,7 +158,7 @@ bool ContainerPeer::handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
       hover({-1, -1});
       return true;
     case WM_CAPTURECHANGED:
-      pressed_ = nullptr;
+      if (!releasing_ && holdsPress()) control().form().pointer().cancel();
       return true;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(w) != window() || LOWORD(l) != HTCLIENT) return false;
@@ -278,23 +279,26 @@ void ContainerPeer::press(UINT message, WPARAM w, LPARAM l) {
   ui::Control* target = graphicAt(p.at);
   ui::Control& pressed = target != nullptr ? *target : control();
   const ui::Rect shown = target != nullptr ? win32ui::shownBounds(*target) : ui::Rect{};
-  pressed.MouseDown(p.button, p.shift, p.at.x - shown.left, p.at.y - shown.top);
-  // A left press released over the same control is its click (each of a double
-  // click too), unless a dialog of the handler took the release meanwhile.
-  const bool stillDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-  const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
-  if (target != nullptr && left && stillDown && window() != nullptr) {
-    pressed_ = target;
-    SetCapture(window());
-  }
+  ui::PointerInput& pointer = control().form().pointer();
+  const bool held =
+      pointer.press(pressed, p.button, p.shift, p.at.x - shown.left, p.at.y - shown.top);
+  // The release may come outside the window: it is captured to find where.
+  if (held && target != nullptr && window() != nullptr) SetCapture(window());
+}
+
+// A graphic child of this container holds the press.
+bool ContainerPeer::holdsPress() const {
+  const ui::Control* held = control().form().pointer().held();
+  return held != nullptr && held->Parent() == &control() && !held->isWindowed();
 }
 
 void ContainerPeer::release(LPARAM l) {
-  ui::Control* pressed = pressed_;
-  if (pressed == nullptr) return;
+  if (!holdsPress()) return;
+  releasing_ = true;
   ReleaseCapture();
-  pressed_ = nullptr;
-  if (graphicAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)}) == pressed) pressed->Click();
+  releasing_ = false;
+  control().form().pointer().release(ui::MouseButton::Left,
+                                     graphicAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)}));
 }
 
 void ContainerPeer::hover(POINT at) {

@@ -1,8 +1,5 @@
 #include "platform/win32/Win32Keyboard.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/win32/Win32Peers.h"
 #include "ui/TabOrder.h"
 
@@ -62,22 +59,12 @@ bool handleNavigationKey(const MSG& message) {
 void moveFocusFrom(HWND form, const ui::Control* from, bool forward) {
   ui::Control* formControl = controlOf(form);
   if (formControl == nullptr) return;
-  const std::vector<ui::Control*> chain = ui::tabChain(*formControl);
-  if (chain.empty()) return;
   if (from == nullptr) from = controlOf(GetFocus());
-  const std::size_t n = chain.size();
-  const auto at = std::find(chain.begin(), chain.end(), from);
-  const std::size_t start =
-      at != chain.end() ? static_cast<std::size_t>(at - chain.begin()) : (forward ? n - 1 : 0);
-  for (std::size_t step = 1; step <= n; ++step) {
-    const ui::Control* next = chain[(start + (forward ? step : n - step)) % n];
-    HWND window = windowOf(*next);
-    if (window != nullptr && next->IsShowing() && IsWindowEnabled(window)) {
-      SetFocus(window);
-      SendMessageW(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-      return;
-    }
-  }
+  const ui::Control* next = ui::nextFocus(*formControl, from, forward);
+  HWND window = next != nullptr ? windowOf(*next) : nullptr;
+  if (window == nullptr) return;
+  SetFocus(window);
+  SendMessageW(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 }  // namespace win32ui

@@ -87,7 +87,7 @@ class WindowedPeer : public Peer {
 };
 
 // A push button or the check box: the system's BUTTON class, subclassed to see
-// every mouse button.
+// every mouse button and to forward the mouse to the form's pointer rules.
 class ButtonPeer final : public WindowedPeer {
  public:
   ButtonPeer(Win32Platform& platform, ui::Control& control);
@@ -99,8 +99,12 @@ class ButtonPeer final : public WindowedPeer {
                                     DWORD_PTR self);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   LRESULT press(UINT message, WPARAM w, LPARAM l);
+  void release(LPARAM l);
+  bool holdsPress() const;
+  bool inside(LPARAM l) const;
 
   bool tracking_ = false;
+  bool releasing_ = false;  // the release, not another window, takes the capture away
 };
 
 // The form or the panel: paints its graphic children beneath its child windows
@@ -125,6 +129,7 @@ class ContainerPeer final : public WindowedPeer {
   ui::Control* graphicAt(POINT at) const;
   void press(UINT message, WPARAM w, LPARAM l);
   void release(LPARAM l);
+  bool holdsPress() const;
   void hover(POINT at);
   void setCursor();
   void command(WPARAM w, LPARAM l);
@@ -132,9 +137,9 @@ class ContainerPeer final : public WindowedPeer {
   bool activated(bool active);
 
   GdiObject<HBRUSH> background_;
-  ui::Control* pressed_ = nullptr;
   ui::Control* hovered_ = nullptr;
   bool tracking_ = false;
+  bool releasing_ = false;  // the release, not another window, takes the capture away
 };
 
 // A label, the shape or the image: drawn by its parent's window.

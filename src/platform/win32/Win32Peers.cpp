@@ -1,6 +1,5 @@
 #include "platform/win32/Win32Peers.h"
 
-#include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32PeerTypes.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Text.h"
@@ -117,7 +116,10 @@ void WindowedPeer::sync(ui::Property property) {
       break;
     case ui::Property::Focus:
       // Before the window shows, its activation gives the focus to the form's active control.
-      if (IsWindowVisible(GetAncestor(window_, GA_ROOT))) SetFocus(window_);
+      if (HWND root = GetAncestor(window_, GA_ROOT); IsWindowVisible(root)) {
+        SetFocus(window_);
+        SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      }
       break;
     case ui::Property::Checked:
     case ui::Property::Shape:
@@ -131,14 +133,7 @@ void WindowedPeer::show() {
 }
 
 void WindowedPeer::hide() {
-  HWND focus = GetFocus();
-  const bool hadFocus = focus != nullptr && (focus == window_ || IsChild(window_, focus));
-  const ui::Control* focused = hadFocus ? controlOf(focus) : nullptr;
   ShowWindow(window_, SW_HIDE);
-  // As on the other platforms, the focus goes on to the next control that shows.
-  if (hadFocus && control().kind() != ui::ControlKind::Form) {
-    moveFocusFrom(GetAncestor(window_, GA_ROOT), focused, true);
-  }
 }
 
 // A check box holds the system's check mark, a gap and its text in its font.

@@ -1,0 +1,31 @@
+#include "ui/PointerInput.h"
+
+#include "ui/Application.h"
+#include "ui/Controls.h"
+
+namespace ui {
+
+bool PointerInput::press(Control& control, MouseButton button, ShiftState shift, int x, int y) {
+  held_ = nullptr;
+  const int dialogsBefore = application_.DialogsShown();
+  control.MouseDown(button, shift, x, y);
+  if (button != MouseButton::Left || !control.IsShowing()) return false;
+  if (application_.DialogsShown() != dialogsBefore) return false;
+  held_ = &control;
+  return true;
+}
+
+void PointerInput::release(MouseButton button, const Control* under) {
+  if (button != MouseButton::Left || held_ == nullptr) return;
+  Control* clicked = held_;
+  held_ = nullptr;
+  if (under != clicked) return;
+  if (clicked->kind() == ControlKind::CheckBox) {
+    auto* box = static_cast<CheckBox*>(clicked);
+    box->SetChecked(!box->Checked());
+  } else {
+    clicked->Click();
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+#include "ui/TabOrder.h"
+#include "ui/TextFit.h"
+
+namespace {
+
+using contract::Button;
+using contract::Key;
+using Names = std::vector<std::string>;
+
+const Button kButtons[] = {Button::Left, Button::Right, Button::Middle, Button::Extra1,
+                           Button::Extra2};
+
+ui::MouseButton expected(Button b) {
+  const ui::MouseButton buttons[] = {ui::MouseButton::Left, ui::MouseButton::Right,
+                                     ui::MouseButton::Middle, ui::MouseButton::Extra1,
+                                     ui::MouseButton::Extra2};
+  return buttons[static_cast<int>(b)];
+}
+
+std::string nameOf(Button b) {
+  const char* names[] = {"left", "right", "middle", "extra 1", "extra 2"};
+  return names[static_cast<int>(b)];
+}
+
+// The window as each back end shows it, the voice option off so that presses
+// need no sound.
+class ContractTest : public ::testing::Test {
+ protected:
+  ContractTest() : driver(contract::startDriver()), form(driver->form()) {
+    form.CBGlos->SetChecked(false);
+  }
+
+  // The names of the body parts the screen shows.
+  Names visibleNames() const {
+    Names names;
+    for (ui::Control* c :
+         {form.LGlowa, form.LSzyja, form.LRReka, form.LLReka, form.LRNoga, form.LLNoga}) {
+      if (driver->shown(*c)) names.push_back(c->Name());
+    }
+    return names;
+  }
+  std::string trunk() const { return driver->shownCaption(*form.BBrzuch); }
+
+  // Counts the presses reaching a control's mouse-down handler, which still runs.
+  void countPresses(ui::Control& c) {
+    auto bound = c.OnMouseDown;
+    c.OnMouseDown = [this, bound](ui::Control* s, ui::MouseButton b, ui::ShiftState sh, int x,
+                                  int y) {
+      presses.push_back({b, sh});
+      bound(s, b, sh, x, y);
+    };
+  }
+  // Counts a control's clicks instead of running its handler.
+  void countClicks(ui::Control& c) {
+    c.OnClick = [this](ui::Control*) { ++clicks; };
+  }
+
+  struct Press {
+    ui::MouseButton button;
+    ui::ShiftState shift;
+  };
+  std::unique_ptr<contract::Driver> driver;
+  TForm1& form;
+  std::vector<Press> presses;
+  int clicks = 0;
+};
+
+TEST_F(ContractTest, EveryMouseButtonPressesEveryPart) {
+  struct Case {
+    ui::Control* control;
+    int x, y;
+    Names names;
+  };
+  const Case cases[] = {
+      {form.SGlowa, 36, 32, {"LGlowa"}},  {form.BSzyja, 16, 4, {"LSzyja"}},
+      {form.BPReka, 10, 16, {"LRReka"}},  {form.BLReka, 65, 16, {"LLReka"}},
+      {form.BPNoga, 20, 100, {"LRNoga"}}, {form.BLNoga, 20, 100, {"LLNoga"}},
+  };
+  for (const Case& c : cases) countPresses(*c.control);
+  for (Button b : kButtons) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.control->Name() + " " + nameOf(b));
+      presses.clear();
+      driver->click(*c.control, b, c.x, c.y);
+      EXPECT_EQ(visibleNames(), c.names);
+      ASSERT_EQ(presses.size(), 1u);
+      EXPECT_EQ(presses[0].button, expected(b));
+      EXPECT_EQ(form.SGlowa->PenWidth(), c.control == form.SGlowa ? 5 : 2);
+      EXPECT_EQ(trunk(), "");
+    }
+  }
+}
+
+TEST_F(ContractTest, TheTrunkShowsItsNameOnceThePanelIsGone) {
+  driver->click(*form.Button1, Button::Left, 10, 10);
+  ASSERT_FALSE(driver->shown(*form.Panel1));
+  driver->click(*form.BBrzuch, Button::Right, 60, 60);
+  EXPECT_EQ(trunk(), "brzuch");
+  EXPECT_TRUE(visibleNames().empty());
+  driver->click(*form.BPNoga, Button::Left, 20, 20);
+  EXPECT_EQ(trunk(), "");
+}
+
+TEST_F(ContractTest, EachPressOfADoubleClickRunsTheHandler) {
+  for (ui::Control* part :
+       {static_cast<ui::Control*>(form.BLNoga), static_cast<ui::Control*>(form.SGlowa)}) {
+    countPresses(*part);
+    for (Button b : kButtons) {
+      SCOPED_TRACE(part->Name() + " " + nameOf(b));
+      presses.clear();
+      driver->doubleClick(*part, b, 20, part == form.BLNoga ? 100 : 30);
+      ASSERT_EQ(presses.size(), 2u);
+      EXPECT_EQ(presses[0].shift & ui::ssDouble, 0u);
+      EXPECT_NE(presses[1].shift & ui::ssDouble, 0u) << "the second press is a double click";
+      EXPECT_EQ(presses[1].button, expected(b));
+    }
+  }
+  EXPECT_FALSE(driver->looksPressed(*form.BLNoga));
+}
+
+TEST_F(ContractTest, TheWholeHeadBoxCountsCornersToo) {
+  // The leg's name lies far from the head (the neck's would cover a corner).
+  for (auto [x, y] : {std::pair{0, 0}, {72, 0}, {0, 64}, {72, 64}}) {
+    driver->click(*form.BPNoga, Button::Left, 5, 100);
+    ASSERT_EQ(visibleNames(), Names{"LRNoga"});
+    driver->click(*form.SGlowa, Button::Left, x, y);
+    EXPECT_EQ(visibleNames(), Names{"LGlowa"}) << x << "," << y;
+    EXPECT_EQ(form.SGlowa->PenWidth(), 5);
+  }
+}
+
+// The head and the labels lie on the window in creation order, so a shown
+// "szyja" covers the head's box where the two overlap.
+TEST_F(ContractTest, AShownNameLiesAboveTheHeadCreatedBeforeIt) {
+  driver->click(*form.BSzyja, Button::Left, 5, 5);
+  ASSERT_EQ(visibleNames(), Names{"LSzyja"});
+  driver->click(form, Button::Left, 345, 116);
+  EXPECT_EQ(visibleNames(), Names{"LSzyja"}) << "the label has no handler";
+  EXPECT_EQ(form.SGlowa->PenWidth(), 2);
+  driver->click(form, Button::Left, 335, 116);
+  EXPECT_EQ(visibleNames(), Names{"LGlowa"}) << "left of the label the head answers";
+}
+
+TEST_F(ContractTest, KeyboardActivationOfABodyPartDoesNothing) {
+  for (ui::Control* part :
+       {static_cast<ui::Control*>(form.BLNoga), static_cast<ui::Control*>(form.BSzyja),
+        static_cast<ui::Control*>(form.BBrzuch)}) {
+    countPresses(*part);
+    driver->focus(*part);
+    ASSERT_EQ(driver->focused(), part);
+    driver->key(Key::Space);
+    driver->key(Key::Return);
+  }
+  EXPECT_TRUE(presses.empty());
+  EXPECT_TRUE(visibleNames().empty());
+  EXPECT_EQ(trunk(), "");
+  EXPECT_TRUE(driver->shown(*form.Panel1));
+}
+
+TEST_F(ContractTest, OkHidesThePanelBySpaceOrEnterAndTheFocusGoesOn) {
+  for (Key key : {Key::Return, Key::Space}) {
+    form.Panel1->SetVisible(true);
+    driver->focus(*form.Button1);
+    ASSERT_EQ(driver->focused(), form.Button1);
+    driver->key(key);
+    EXPECT_FALSE(driver->shown(*form.Panel1));
+    ASSERT_NE(driver->focused(), nullptr) << "the focus goes on to a control that shows";
+    EXPECT_EQ(driver->focused(), form.BLReka);
+  }
+}
+
+TEST_F(ContractTest, TheVoiceOptionFollowsTheCheckBox) {
+  driver->click(*form.CBGlos, Button::Left, 5, 8);
+  EXPECT_TRUE(form.CBGlos->Checked());
+  ASSERT_EQ(driver->focused(), form.CBGlos);
+  driver->key(Key::Space);
+  EXPECT_FALSE(form.CBGlos->Checked());
+  driver->click(*form.CBGlos, Button::Right, 5, 8);
+  EXPECT_FALSE(form.CBGlos->Checked()) << "only the left button toggles";
+}
+
+TEST_F(ContractTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
+  countClicks(*form.Image3);
+  countClicks(*form.LWebLink1);
+  driver->click(*form.Image3, Button::Left, 40, 40);
+  driver->click(*form.LWebLink1, Button::Left, 5, 5);
+  EXPECT_EQ(clicks, 2);
+  driver->click(*form.LWebLink1, Button::Right, 5, 5);
+  driver->click(*form.Image3, Button::Middle, 5, 5);
+  driver->click(*form.Image3, Button::Extra1, 5, 5);
+  EXPECT_EQ(clicks, 2) << "other buttons never click";
+  driver->press(*form.Image3, Button::Left, 40, 40);
+  driver->release(*form.Image3, Button::Left, 120, 40);
+  EXPECT_EQ(clicks, 2) << "a release outside does nothing";
+  driver->press(*form.Image3, Button::Left, 40, 40);
+  driver->release(*form.LWebLink1, Button::Left, 5, 5);
+  EXPECT_EQ(clicks, 2) << "nor one over the other link";
+  // The whole 88 x 80 box answers, also right of the drawn logo.
+  driver->click(*form.Image3, Button::Left, 85, 40);
+  EXPECT_EQ(clicks, 3);
+  // Each press and release of a double click is a left press released inside.
+  driver->doubleClick(*form.LWebLink1, Button::Left, 5, 5);
+  driver->doubleClick(*form.Image3, Button::Left, 5, 5);
+  EXPECT_EQ(clicks, 7);
+}
+
+// Every control of the model, on the screen: where the model puts it (a label
+// or the check box at its left and top, sized to its text), shown as the model
+// says, with its caption.
+TEST_F(ContractTest, EveryControlShowsWhereAndAsItsModelSays) {
+  std::vector<const ui::Control*> all;
+  const auto collect = [&](const ui::Control& parent, auto& self) -> void {
+    for (const auto& child : parent.children()) {
+      all.push_back(child.get());
+      self(*child, self);
+    }
+  };
+  collect(form, collect);
+  ASSERT_FALSE(all.empty());
+  for (const ui::Control* c : all) {
+    SCOPED_TRACE(c->Name());
+    EXPECT_EQ(driver->shown(*c), c->IsShowing());
+    const ui::Rect shown = driver->shownBounds(*c);
+    if (ui::sizesToText(*c)) {
+      EXPECT_EQ(shown.left, c->Left());
+      EXPECT_EQ(shown.top, c->Top());
+      EXPECT_GT(shown.width, 0) << "as wide as its text";
+      EXPECT_GT(shown.height, 0);
+    } else {
+      EXPECT_EQ(shown, c->BoundsRect());
+    }
+    if (c->kind() == ui::ControlKind::Button || c->kind() == ui::ControlKind::CheckBox ||
+        c->kind() == ui::ControlKind::Label) {
+      EXPECT_EQ(driver->shownCaption(*c), c->Caption());
+    }
+  }
+}
+
+// From the neck, Tab goes round the model's tab order, and Shift+Tab back.
+TEST_F(ContractTest, TabAndShiftTabFollowTheTabOrder) {
+  const std::vector<ui::Control*> chain = ui::tabChain(form);
+  ASSERT_EQ(driver->focused(), form.BSzyja);
+  const auto neck = std::find(chain.begin(), chain.end(), form.BSzyja);
+  ASSERT_NE(neck, chain.end());
+  const std::size_t n = chain.size(), from = static_cast<std::size_t>(neck - chain.begin());
+  for (std::size_t step = 1; step <= n; ++step) {
+    driver->key(Key::Tab);
+    EXPECT_EQ(driver->focused(), chain[(from + step) % n]) << "Tab " << step;
+    EXPECT_EQ(form.ActiveControl(), chain[(from + step) % n]);
+  }
+  for (std::size_t step = 1; step <= n; ++step) {
+    driver->key(Key::ShiftTab);
+    EXPECT_EQ(driver->focused(), chain[(from + n - step) % n]) << "Shift+Tab " << step;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "form/Unit1.h"
+
+namespace contract {
+
+enum class Button { Left, Right, Middle, Extra1, Extra2 };
+enum class Key { Space, Return, Tab, ShiftTab };
+
+// What the contract asks of a back end: the program's window, started and
+// shown, and real input to it. Points are in a control's own coordinates.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  virtual TForm1& form() = 0;
+
+  // A button pressed, or released, with the pointer at a point of a control;
+  // a point of the form is a point of its window, where the control on top answers.
+  virtual void press(const ui::Control& at, Button button, int x, int y) = 0;
+  virtual void release(const ui::Control& at, Button button, int x, int y) = 0;
+  virtual void click(const ui::Control& at, Button button, int x, int y) {
+    press(at, button, x, y);
+    release(at, button, x, y);
+  }
+  // Two clicks as one double click; a later click starts afresh.
+  virtual void doubleClick(const ui::Control& at, Button button, int x, int y) = 0;
+
+  // A key pressed and released on the control that has the keyboard.
+  virtual void key(Key key) = 0;
+  // The keyboard given to a control, as the system would give it.
+  virtual void focus(const ui::Control& control) = 0;
+  virtual const ui::Control* focused() = 0;
+
+  // What the screen shows of a control.
+  virtual bool shown(const ui::Control& control) = 0;
+  // Where it shows, in its parent's client area.
+  virtual ui::Rect shownBounds(const ui::Control& control) = 0;
+  virtual std::string shownCaption(const ui::Control& control) = 0;
+  virtual bool looksPressed(const ui::Control& control) = 0;
+};
+
+// The back end's driver, its window shown and given the keyboard.
+std::unique_ptr<Driver> startDriver();
+
+}  // namespace contract

@@ -1,0 +1,130 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include "Driver.h"
+#include "platform/qt/QtPeers.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtWidgets.h"
+#include "ui/Application.h"
+
+extern qtui::QtPlatform* gPlatform;
+
+namespace contract {
+
+namespace {
+
+Qt::MouseButton qtButton(Button b) {
+  switch (b) {
+    case Button::Left:
+      return Qt::LeftButton;
+    case Button::Right:
+      return Qt::RightButton;
+    case Button::Middle:
+      return Qt::MiddleButton;
+    case Button::Extra1:
+      return Qt::BackButton;
+    case Button::Extra2:
+      return Qt::ForwardButton;
+  }
+  return Qt::LeftButton;
+}
+
+// Real Qt input on the offscreen platform: through the window, where the
+// widget on top at the point takes the press and keeps the mouse till the release.
+class QtDriver final : public Driver {
+ public:
+  QtDriver() : app_(*gPlatform, "cialo", ui::DebugLog()) {
+    form_ = &app_.CreateForm(Form1);
+    window_ = qtui::widgetOf(*form_);
+    form_->Show();
+    window_->activateWindow();
+    QApplication::processEvents();
+  }
+
+  TForm1& form() override { return *form_; }
+
+  void press(const ui::Control& at, Button button, int x, int y) override {
+    QTest::mousePress(window_->windowHandle(), qtButton(button), {}, inWindow(at, x, y));
+  }
+  void release(const ui::Control& at, Button button, int x, int y) override {
+    QTest::mouseRelease(window_->windowHandle(), qtButton(button), {}, inWindow(at, x, y));
+  }
+  // As the X server delivers one: press, release, then the second press as a
+  // double click, and its release.
+  void doubleClick(const ui::Control& at, Button button, int x, int y) override {
+    QWidget* w = qtui::widgetOf(at);
+    QTest::mouseClick(w, qtButton(button), {}, QPoint(x, y));
+    QTest::mouseDClick(w, qtButton(button), {}, QPoint(x, y));
+    QTest::mouseRelease(w, qtButton(button), {}, QPoint(x, y));
+  }
+
+  void key(Key key) override {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = window_;
+    switch (key) {
+      case Key::Space:
+        QTest::keyClick(target, Qt::Key_Space);
+        break;
+      case Key::Return:
+        QTest::keyClick(target, Qt::Key_Return);
+        break;
+      case Key::Tab:
+        QTest::keyClick(target, Qt::Key_Tab);
+        break;
+      case Key::ShiftTab:
+        QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    }
+  }
+  void focus(const ui::Control& control) override {
+    qtui::widgetOf(control)->setFocus(Qt::TabFocusReason);
+  }
+  const ui::Control* focused() override {
+    const auto* bound = dynamic_cast<const qtui::ControlBound*>(QApplication::focusWidget());
+    return bound != nullptr ? &bound->control() : nullptr;
+  }
+
+  // A hidden name keeps its widget but draws nothing.
+  bool shown(const ui::Control& control) override {
+    const QWidget* w = qtui::widgetOf(control);
+    if (!w->isVisibleTo(window_)) return false;
+    const auto* label = dynamic_cast<const qtui::LabelWidget*>(w);
+    return label == nullptr || label->nameShown();
+  }
+  ui::Rect shownBounds(const ui::Control& control) override {
+    const QRect r = qtui::widgetOf(control)->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+  }
+  std::string shownCaption(const ui::Control& control) override {
+    const QWidget* w = qtui::widgetOf(control);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+      return button->text().toStdString();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text().toStdString();
+    return w->windowTitle().toStdString();
+  }
+  bool looksPressed(const ui::Control& control) override {
+    const auto* button = qobject_cast<const QAbstractButton*>(qtui::widgetOf(control));
+    return button != nullptr && button->isDown();
+  }
+
+ private:
+  QPoint inWindow(const ui::Control& at, int x, int y) const {
+    if (&at == form_) return {x, y};
+    return qtui::widgetOf(at)->mapTo(window_, QPoint(x, y));
+  }
+
+  ui::Application app_;
+  TForm1* form_ = nullptr;
+  QWidget* window_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> startDriver() {
+  return std::make_unique<QtDriver>();
+}
+
+}  // namespace contract

@@ -1,0 +1,132 @@
+#include <windows.h>
+
+#include "Driver.h"
+#include "Win32Fixture.h"
+#include "platform/win32/Win32Text.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace contract {
+
+namespace {
+
+::Button win32Button(Button b) {
+  switch (b) {
+    case Button::Left:
+      return ::Button::Left;
+    case Button::Right:
+      return ::Button::Right;
+    case Button::Middle:
+      return ::Button::Middle;
+    case Button::Extra1:
+      return ::Button::X1;
+    case Button::Extra2:
+      return ::Button::X2;
+  }
+  return ::Button::Left;
+}
+
+// Real input through the system's input queue, as from a mouse and keyboard.
+class Win32Driver final : public Driver {
+ public:
+  Win32Driver() : app_(*gPlatform, "cialo", ui::DebugLog()) {
+    form_ = &app_.CreateForm(Form1);
+    window_ = win32ui::windowOf(*form_);
+    form_->Show();
+    SetForegroundWindow(window_);
+    pumpUntil([&] { return GetForegroundWindow() == window_ && GetFocus() != nullptr; });
+    pumpFor(100);
+  }
+
+  TForm1& form() override { return *form_; }
+
+  void press(const ui::Control& at, Button button, int x, int y) override {
+    ::press(win32Button(button), onScreen(at, x, y));
+  }
+  void release(const ui::Control& at, Button button, int x, int y) override {
+    ::release(win32Button(button), onScreen(at, x, y));
+  }
+  void click(const ui::Control& at, Button button, int x, int y) override {
+    const POINT screen = onScreen(at, x, y);
+    // Two clicks of one button close together in a row would make a double click.
+    if (last_ && last_->button == button &&
+        std::abs(last_->at.x - screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+        std::abs(last_->at.y - screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK)) {
+      Sleep(GetDoubleClickTime() + 50);
+    }
+    last_ = Click{button, screen};
+    pressAndRelease(win32Button(button), screen);
+  }
+  void doubleClick(const ui::Control& at, Button button, int x, int y) override {
+    Sleep(GetDoubleClickTime() + 50);
+    const POINT screen = onScreen(at, x, y);
+    pressAndRelease(win32Button(button), screen);
+    pressAndRelease(win32Button(button), screen);
+    Sleep(GetDoubleClickTime() + 50);
+  }
+
+  void key(Key key) override {
+    switch (key) {
+      case Key::Space:
+        keyStroke(VK_SPACE);
+        break;
+      case Key::Return:
+        keyStroke(VK_RETURN);
+        break;
+      case Key::Tab:
+        keyStroke(VK_TAB);
+        break;
+      case Key::ShiftTab:
+        keyStroke(VK_TAB, true);
+        break;
+    }
+  }
+  void focus(const ui::Control& control) override {
+    SetFocus(win32ui::windowOf(control));
+    pumpFor(30);
+  }
+  const ui::Control* focused() override { return win32ui::controlOf(GetFocus()); }
+
+  // A drawn control shows when it and its window do.
+  bool shown(const ui::Control& control) override {
+    if (control.isWindowed()) return IsWindowVisible(win32ui::windowOf(control)) != FALSE;
+    return control.Visible() && IsWindowVisible(win32ui::windowOf(*control.Parent())) != FALSE;
+  }
+  ui::Rect shownBounds(const ui::Control& control) override {
+    if (!control.isWindowed()) return win32ui::shownBounds(control);
+    RECT r;
+    GetWindowRect(win32ui::windowOf(control), &r);
+    MapWindowPoints(HWND_DESKTOP, win32ui::windowOf(*control.Parent()),
+                    reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+  std::string shownCaption(const ui::Control& control) override {
+    if (!control.isWindowed()) return control.Caption();
+    return win32ui::narrow(windowText(win32ui::windowOf(control)));
+  }
+  bool looksPressed(const ui::Control& control) override {
+    HWND w = win32ui::windowOf(control);
+    return control.isWindowed() && (SendMessageW(w, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  }
+
+ private:
+  static POINT onScreen(const ui::Control& c, int x, int y) { return screenPointOf(c, x, y); }
+
+  ui::Application app_;
+  TForm1* form_ = nullptr;
+  HWND window_ = nullptr;
+  struct Click {
+    Button button;
+    POINT at;
+  };
+  std::optional<Click> last_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> startDriver() {
+  return std::make_unique<Win32Driver>();
+}
+
+}  // namespace contract
