@@ -1,77 +1,77 @@
 #include <QCheckBox>
+#include <QFont>
 #include <QFontInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <cstdlib>
+#include <vector>
 
 #include "QtFixture.h"
 
 namespace {
 
-struct Expected {
-  const char* name;
-  const char* className;  // the Qt class the widget is, or derives from
-  QRect geometry;         // for labels and the check box only left and top bind
-  bool visible;
-  int pixelSize;  // 0: the window's font
-  bool bold;
-  const char* family;  // nullptr: the window's face
-};
+// The Qt class each kind of control is shown as, or derives from.
+const char* qtClassOf(ui::ControlKind kind) {
+  switch (kind) {
+    case ui::ControlKind::Button:
+      return "QPushButton";
+    case ui::ControlKind::Label:
+      return "QLabel";
+    case ui::ControlKind::CheckBox:
+      return "QCheckBox";
+    case ui::ControlKind::Panel:
+      return "QFrame";
+    case ui::ControlKind::Form:
+    case ui::ControlKind::Shape:
+    case ui::ControlKind::Image:
+      break;
+  }
+  return "QWidget";
+}
 
-const Expected kControls[] = {
-    {"BBrzuch", "QPushButton", {256, 144, 129, 129}, true, 21, true, nullptr},
-    {"SGlowa", "QWidget", {283, 54, 73, 65}, true, 0, false, nullptr},
-    {"BLReka", "QPushButton", {384, 144, 75, 33}, true, 0, false, nullptr},
-    {"BPReka", "QPushButton", {181, 144, 75, 33}, true, 0, false, nullptr},
-    {"BPNoga", "QPushButton", {256, 272, 41, 113}, true, 0, false, nullptr},
-    {"BLNoga", "QPushButton", {344, 272, 41, 113}, true, 0, false, nullptr},
-    {"BSzyja", "QPushButton", {304, 119, 33, 25}, true, 0, false, nullptr},
-    {"LGlowa", "QLabel", {362, 56, 66, 26}, false, 21, true, nullptr},
-    {"LRReka", "QLabel", {188, 116, 48, 26}, false, 21, true, nullptr},
-    {"LLReka", "QLabel", {408, 116, 48, 26}, false, 21, true, nullptr},
-    {"LRNoga", "QLabel", {199, 349, 53, 26}, false, 21, true, nullptr},
-    {"LLNoga", "QLabel", {391, 349, 53, 26}, false, 21, true, nullptr},
-    {"LSzyja", "QLabel", {340, 115, 56, 26}, false, 21, true, nullptr},
-    {"Panel1", "QFrame", {217, 127, 212, 217}, true, 0, false, nullptr},
-    {"Label1", "QLabel", {32, 97, 144, 20}, true, 16, true, "Times New Roman"},
-    {"Button1", "QPushButton", {62, 151, 88, 30}, true, 13, true, "Times New Roman"},
-    {"CBGlos", "QCheckBox", {80, 190, 72, 17}, true, 0, true, nullptr},
-    {"Image3", "QWidget", {62, 8, 88, 80}, true, 0, false, nullptr},
-    {"LWebLink1", "QLabel", {48, 121, 116, 24}, true, 19, false, nullptr},
-};
+std::vector<const ui::Control*> everyControl(const ui::Control& parent) {
+  std::vector<const ui::Control*> all;
+  for (const auto& child : parent.children()) {
+    all.push_back(child.get());
+    const std::vector<const ui::Control*> inner = everyControl(*child);
+    all.insert(all.end(), inner.begin(), inner.end());
+  }
+  return all;
+}
 
 using WindowTest = QtForm;
 
-TEST_F(WindowTest, EveryControlIsARealWidgetAsDescribed) {
+// Where and whether each control shows is the contract's; here, that it is
+// the widget it should be, in its font.
+TEST_F(WindowTest, EveryControlIsARealWidgetInItsFont) {
   const QFont windowFont = window->font();
-  for (const Expected& e : kControls) {
-    SCOPED_TRACE(e.name);
-    QWidget* w = widget(e.name);
+  // The window's face is given in pixels too, so that it never grows on its own.
+  EXPECT_GT(windowFont.pixelSize(), 0);
+  const std::vector<const ui::Control*> all = everyControl(*form);
+  ASSERT_FALSE(all.empty());
+  for (const ui::Control* c : all) {
+    SCOPED_TRACE(c->Name());
+    QWidget* w = widget(c->Name().c_str());
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->inherits(e.className)) << w->metaObject()->className();
-    const bool sizesToText = w->inherits("QLabel") || w->inherits("QCheckBox");
-    EXPECT_EQ(w->pos(), e.geometry.topLeft());
-    if (sizesToText) {
+    EXPECT_TRUE(w->inherits(qtClassOf(c->kind()))) << w->metaObject()->className();
+    if (c->kind() == ui::ControlKind::Label || c->kind() == ui::ControlKind::CheckBox) {
       EXPECT_GE(w->width(), w->sizeHint().width()) << "the whole text shows";
-    } else {
-      EXPECT_EQ(w->size(), e.geometry.size());
     }
-    EXPECT_EQ(shown(w), e.visible);
+    const ui::Font& wanted = c->EffectiveFont();
     const QFont f = w->font();
-    if (e.pixelSize != 0) {
-      EXPECT_EQ(f.pixelSize(), e.pixelSize);
-    } else {
-      // The window's face is given in pixels too, so that it never grows on its own.
-      EXPECT_GT(windowFont.pixelSize(), 0);
-      EXPECT_EQ(f.pixelSize(), windowFont.pixelSize());
-    }
-    EXPECT_EQ(f.bold(), e.bold);
-    if (e.family != nullptr) {
+    EXPECT_EQ(f.pixelSize(), wanted.height != 0 ? std::abs(wanted.height) : windowFont.pixelSize());
+    EXPECT_EQ(f.bold(), wanted.bold);
+    EXPECT_EQ(f.underline(), wanted.underline);
+    if (!wanted.name.empty()) {
       // Where the face is missing, its metric-compatible stand-in is named, and found.
-      EXPECT_TRUE(f.family() == e.family || f.family() == "Liberation Serif")
+      EXPECT_TRUE(f.family() == QString::fromStdString(wanted.name) ||
+                  f.family() == "Liberation Serif")
           << f.family().toStdString();
       EXPECT_EQ(QFontInfo(f).family(), f.family());
+    } else {
+      EXPECT_EQ(f.family(), windowFont.family());
     }
   }
   EXPECT_TRUE(widget<QLabel>("LWebLink1")->font().underline());

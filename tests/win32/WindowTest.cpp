@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "Win32Fixture.h"
 #include "platform/win32/Win32Text.h"
@@ -9,60 +10,33 @@ namespace {
 
 using win32ui::widen;
 
-// A font as a test expects it: a zero height and an empty face are the
-// system's message font.
-struct ExpectedFont {
-  int height = 0;
-  bool bold = false;
-  const wchar_t* face = nullptr;
-};
+// The window class each kind of control has; nullptr: painted by its parent,
+// no window of its own.
+const wchar_t* windowClassOf(ui::ControlKind kind) {
+  switch (kind) {
+    case ui::ControlKind::Button:
+    case ui::ControlKind::CheckBox:
+      return L"Button";
+    case ui::ControlKind::Panel:
+      return L"CialoPanel";
+    case ui::ControlKind::Form:
+    case ui::ControlKind::Label:
+    case ui::ControlKind::Shape:
+    case ui::ControlKind::Image:
+      break;
+  }
+  return nullptr;
+}
 
-struct Expected {
-  const char* name;
-  const wchar_t* className;  // nullptr: painted by its parent, no window of its own
-  ui::Rect bounds;           // in the parent's client area; labels bind only left and top
-  bool visible;
-  const char* text;
-  ExpectedFont font;
-  bool button;        // of the system's BUTTON class
-  DWORD buttonStyle;  // BS_PUSHBUTTON or BS_AUTOCHECKBOX
-};
-
-const Expected kControls[] = {
-    {"BBrzuch", L"Button", {256, 144, 129, 129}, true, "", {-21, true}, true, BS_PUSHBUTTON},
-    {"SGlowa", nullptr, {283, 54, 73, 65}, true, "", {}, false, 0},
-    {"BLReka", L"Button", {384, 144, 75, 33}, true, "", {}, true, BS_PUSHBUTTON},
-    {"BPReka", L"Button", {181, 144, 75, 33}, true, "", {}, true, BS_PUSHBUTTON},
-    {"BPNoga", L"Button", {256, 272, 41, 113}, true, "", {}, true, BS_PUSHBUTTON},
-    {"BLNoga", L"Button", {344, 272, 41, 113}, true, "", {}, true, BS_PUSHBUTTON},
-    {"BSzyja", L"Button", {304, 119, 33, 25}, true, "", {}, true, BS_PUSHBUTTON},
-    {"LGlowa", nullptr, {362, 56, 0, 0}, false, "głowa", {-21, true}, false, 0},
-    {"LRReka", nullptr, {188, 116, 0, 0}, false, "ręka", {-21, true}, false, 0},
-    {"LLReka", nullptr, {408, 116, 0, 0}, false, "ręka", {-21, true}, false, 0},
-    {"LRNoga", nullptr, {199, 349, 0, 0}, false, "noga", {-21, true}, false, 0},
-    {"LLNoga", nullptr, {391, 349, 0, 0}, false, "noga", {-21, true}, false, 0},
-    {"LSzyja", nullptr, {340, 115, 0, 0}, false, "szyja", {-21, true}, false, 0},
-    {"Panel1", L"CialoPanel", {217, 127, 212, 217}, true, "", {}, false, 0},
-    {"Label1",
-     nullptr,
-     {32, 97, 0, 0},
-     true,
-     "Autor : cialo",
-     {-16, true, L"Times New Roman"},
-     false,
-     0},
-    {"Button1",
-     L"Button",
-     {62, 151, 88, 30},
-     true,
-     "OK",
-     {-13, true, L"Times New Roman"},
-     true,
-     BS_PUSHBUTTON},
-    {"CBGlos", L"Button", {80, 190, 72, 17}, true, "Z głosem", {0, true}, true, BS_AUTOCHECKBOX},
-    {"Image3", nullptr, {62, 8, 88, 80}, true, "", {}, false, 0},
-    {"LWebLink1", nullptr, {48, 121, 0, 0}, true, "www.example.org", {-19, false}, false, 0},
-};
+std::vector<const ui::Control*> everyControl(const ui::Control& parent) {
+  std::vector<const ui::Control*> all;
+  for (const auto& child : parent.children()) {
+    all.push_back(child.get());
+    const std::vector<const ui::Control*> inner = everyControl(*child);
+    all.insert(all.end(), inner.begin(), inner.end());
+  }
+  return all;
+}
 
 LOGFONTW messageFont() {
   NONCLIENTMETRICSW metrics{};
@@ -71,14 +45,22 @@ LOGFONTW messageFont() {
   return metrics.lfMessageFont;
 }
 
+// The height and face a font is asked for with: a zero height and an empty
+// face are the system's message font.
+LONG heightOf(const ui::Font& wanted) {
+  return wanted.height != 0 ? wanted.height : messageFont().lfHeight;
+}
+
+std::wstring faceOf(const ui::Font& wanted) {
+  return wanted.name.empty() ? std::wstring(messageFont().lfFaceName) : widen(wanted.name);
+}
+
 // The size of one line of text in the font, measured here on its own.
-SIZE textSize(const ExpectedFont& wanted, const std::wstring& text, bool underline) {
-  const LOGFONTW base = messageFont();
-  HFONT font = CreateFontW(wanted.height != 0 ? wanted.height : base.lfHeight, 0, 0, 0,
-                           wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           wanted.face != nullptr ? wanted.face : base.lfFaceName);
+SIZE textSize(const ui::Font& wanted, const std::wstring& text) {
+  HFONT font =
+      CreateFontW(heightOf(wanted), 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                  wanted.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, faceOf(wanted).c_str());
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
@@ -101,97 +83,117 @@ ui::Rect rectIn(HWND window, HWND parent) {
 
 using WindowTest = Win32Form;
 
+// Where and whether each control shows is the contract's; here, that it is
+// the window it should be, or painted by its parent, sized to its text in its
+// font.
 TEST_F(WindowTest, EveryControlIsANativeWindowOrPaintedByItsParent) {
-  const LOGFONTW base = messageFont();
-  for (const Expected& e : kControls) {
-    SCOPED_TRACE(e.name);
-    const ui::Control& c = control(e.name);
-    HWND parent = win32ui::windowOf(*c.Parent());
+  const std::vector<const ui::Control*> all = everyControl(*form);
+  ASSERT_FALSE(all.empty());
+  for (const ui::Control* c : all) {
+    SCOPED_TRACE(c->Name());
+    HWND parent = win32ui::windowOf(*c->Parent());
     ASSERT_NE(parent, nullptr);
-    if (e.className == nullptr) {
-      EXPECT_EQ(win32ui::windowOf(c), nullptr) << "a graphic control has no window";
-      const ui::Rect shown = win32ui::shownBounds(c);
-      EXPECT_EQ(shown.left, e.bounds.left);
-      EXPECT_EQ(shown.top, e.bounds.top);
-      if (c.kind() == ui::ControlKind::Label) {
-        const SIZE text = textSize(e.font, widen(e.text), c.EffectiveFont().underline);
+    const ui::Font& wanted = c->EffectiveFont();
+    const wchar_t* windowClass = windowClassOf(c->kind());
+    if (windowClass == nullptr) {
+      EXPECT_EQ(win32ui::windowOf(*c), nullptr) << "a graphic control has no window";
+      if (c->kind() == ui::ControlKind::Label) {
+        const ui::Rect shown = win32ui::shownBounds(*c);
+        const SIZE text = textSize(wanted, widen(c->Caption()));
         EXPECT_EQ(shown.width, text.cx) << "as wide as its text";
         EXPECT_EQ(shown.height, text.cy);
         EXPECT_GT(shown.width, 10);
-      } else {
-        EXPECT_EQ(shown, e.bounds);
       }
-      EXPECT_EQ(c.Visible(), e.visible);
-      EXPECT_EQ(c.Caption(), e.text);
       continue;
     }
-    HWND w = win32ui::windowOf(c);
+    HWND w = win32ui::windowOf(*c);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(GetParent(w), parent);
-    EXPECT_EQ(className(w), e.className);
-    if (e.buttonStyle == BS_AUTOCHECKBOX) {
+    EXPECT_EQ(className(w), windowClass);
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
+    if (c->kind() == ui::ControlKind::CheckBox) {
       // As large as the check mark, a gap and its text.
-      const SIZE text = textSize(e.font, widen(e.text), false);
-      const ui::Rect fitted{e.bounds.left, e.bounds.top,
+      const SIZE text = textSize(wanted, widen(c->Caption()));
+      const ui::Rect fitted{c->Left(), c->Top(),
                             GetSystemMetrics(SM_CXMENUCHECK) + 4 + static_cast<int>(text.cx),
                             std::max(GetSystemMetrics(SM_CYMENUCHECK), static_cast<int>(text.cy))};
       EXPECT_EQ(rectIn(w, parent), fitted);
-      EXPECT_EQ(win32ui::shownBounds(c), fitted);
-    } else {
-      EXPECT_EQ(rectIn(w, parent), e.bounds);
+      EXPECT_EQ(static_cast<DWORD>(style & BS_TYPEMASK), static_cast<DWORD>(BS_AUTOCHECKBOX));
+    } else if (c->kind() == ui::ControlKind::Button) {
+      EXPECT_EQ(static_cast<DWORD>(style & BS_TYPEMASK), static_cast<DWORD>(BS_PUSHBUTTON));
     }
-    EXPECT_EQ((GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0, e.visible);
-    EXPECT_EQ(windowText(w), widen(e.text));
-    const LONG style = GetWindowLongW(w, GWL_STYLE);
-    if (e.button) {
-      EXPECT_EQ(static_cast<DWORD>(style & BS_TYPEMASK), e.buttonStyle);
-      EXPECT_TRUE(style & WS_TABSTOP);
-      LOGFONTW font{};
-      ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)),
-                             sizeof font, &font));
-      EXPECT_EQ(font.lfHeight, e.font.height != 0 ? e.font.height : base.lfHeight);
-      EXPECT_EQ(font.lfWeight, e.font.bold ? FW_BOLD : FW_NORMAL);
-      EXPECT_EQ(std::wstring(font.lfFaceName),
-                e.font.face != nullptr ? e.font.face : base.lfFaceName);
-    } else {
+    EXPECT_EQ(windowText(w), widen(c->Caption()));
+    if (c->kind() == ui::ControlKind::Panel) {
       EXPECT_TRUE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+      continue;
     }
+    EXPECT_TRUE(style & WS_TABSTOP);
+    LOGFONTW font{};
+    ASSERT_TRUE(
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), sizeof font, &font));
+    EXPECT_EQ(font.lfHeight, heightOf(wanted));
+    EXPECT_EQ(font.lfWeight, wanted.bold ? FW_BOLD : FW_NORMAL);
+    EXPECT_EQ(std::wstring(font.lfFaceName), faceOf(wanted));
   }
   EXPECT_EQ(SendMessageW(window("CBGlos"), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(control("LWebLink1").EffectiveFont().underline);
   EXPECT_EQ(control("LWebLink1").EffectiveFont().color, ui::clRed);
 }
 
-// The credit and the OK button ask the font mapper for Central European
-// letters, a variable pitch and draft quality; every other text asks for the
-// defaults.
+// Each text asks the font mapper for the letters, pitch and quality its font
+// names: the credit and the OK button for Central European letters, a variable
+// pitch and draft quality, every other text for the defaults.
 TEST_F(WindowTest, EachFontIsRequestedWithItsCharsetPitchAndQuality) {
-  struct Request {
-    const char* name;
-    BYTE charset;
-    BYTE pitch;
-    BYTE quality;
+  const auto charset = [](ui::FontCharset c) -> BYTE {
+    return c == ui::FontCharset::EastEurope ? EASTEUROPE_CHARSET : DEFAULT_CHARSET;
   };
-  const Request times[] = {{"Label1", EASTEUROPE_CHARSET, VARIABLE_PITCH, DRAFT_QUALITY},
-                           {"Button1", EASTEUROPE_CHARSET, VARIABLE_PITCH, DRAFT_QUALITY}};
-  for (const Expected& e : kControls) {
-    const ui::Control& c = control(e.name);
-    if (c.kind() != ui::ControlKind::Label && !e.button) continue;
-    SCOPED_TRACE(e.name);
-    Request wanted{e.name, DEFAULT_CHARSET, DEFAULT_PITCH, DEFAULT_QUALITY};
-    for (const Request& r : times) {
-      if (std::string_view(r.name) == e.name) wanted = r;
+  const auto pitch = [](ui::FontPitch p) -> BYTE {
+    switch (p) {
+      case ui::FontPitch::Variable:
+        return VARIABLE_PITCH;
+      case ui::FontPitch::Fixed:
+        return FIXED_PITCH;
+      case ui::FontPitch::Default:
+        break;
     }
-    HFONT shown = win32ui::fontOf(c);
-    if (e.button) {
-      EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window(e.name), WM_GETFONT, 0, 0)), shown);
+    return DEFAULT_PITCH;
+  };
+  const auto quality = [](ui::FontQuality q) -> BYTE {
+    switch (q) {
+      case ui::FontQuality::Draft:
+        return DRAFT_QUALITY;
+      case ui::FontQuality::Proof:
+        return PROOF_QUALITY;
+      case ui::FontQuality::NonAntialiased:
+        return NONANTIALIASED_QUALITY;
+      case ui::FontQuality::Antialiased:
+        return ANTIALIASED_QUALITY;
+      case ui::FontQuality::ClearType:
+        return CLEARTYPE_QUALITY;
+      case ui::FontQuality::Default:
+        break;
     }
+    return DEFAULT_QUALITY;
+  };
+  int asked = 0;
+  for (const ui::Control* c : everyControl(*form)) {
+    const bool windowed =
+        c->kind() == ui::ControlKind::Button || c->kind() == ui::ControlKind::CheckBox;
+    if (c->kind() != ui::ControlKind::Label && !windowed) continue;
+    SCOPED_TRACE(c->Name());
+    HFONT shown = win32ui::fontOf(*c);
+    if (windowed) {
+      EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window(c->Name()), WM_GETFONT, 0, 0)), shown);
+    }
+    const ui::Font& wanted = c->EffectiveFont();
     LOGFONTW font{};
     ASSERT_TRUE(GetObjectW(shown, sizeof font, &font));
-    EXPECT_EQ(font.lfCharSet, wanted.charset);
-    EXPECT_EQ(font.lfPitchAndFamily & 0x3, wanted.pitch);
-    EXPECT_EQ(font.lfQuality, wanted.quality);
+    EXPECT_EQ(font.lfCharSet, charset(wanted.charset));
+    EXPECT_EQ(font.lfPitchAndFamily & 0x3, pitch(wanted.pitch));
+    EXPECT_EQ(font.lfQuality, quality(wanted.quality));
+    if (wanted.charset != ui::FontCharset::Default) ++asked;
   }
+  EXPECT_GT(asked, 0) << "some text asks for more than the defaults";
 }
 
 TEST_F(WindowTest, TheWindowItself) {
