@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "Driver.h"
+#include "EveryControl.h"
 #include "ui/TabOrder.h"
 #include "ui/TextFit.h"
 
 namespace {
 
 using contract::Button;
+using contract::everyControl;
 using contract::Key;
 using Names = std::vector<std::string>;
 
@@ -215,14 +217,7 @@ TEST_F(ContractTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
 // or the check box at its left and top, sized to its text), shown as the model
 // says, with its caption.
 TEST_F(ContractTest, EveryControlShowsWhereAndAsItsModelSays) {
-  std::vector<const ui::Control*> all;
-  const auto collect = [&](const ui::Control& parent, auto& self) -> void {
-    for (const auto& child : parent.children()) {
-      all.push_back(child.get());
-      self(*child, self);
-    }
-  };
-  collect(form, collect);
+  const std::vector<const ui::Control*> all = everyControl(form);
   ASSERT_FALSE(all.empty());
   for (const ui::Control* c : all) {
     SCOPED_TRACE(c->Name());

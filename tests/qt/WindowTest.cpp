@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "EveryControl.h"
 #include "QtFixture.h"
 
 namespace {
+
+using contract::everyControl;
 
 // The Qt class each kind of control is shown as, or derives from.
 const char* qtClassOf(ui::ControlKind kind) {
@@ -29,16 +32,6 @@ const char* qtClassOf(ui::ControlKind kind) {
       break;
   }
   return "QWidget";
-}
-
-std::vector<const ui::Control*> everyControl(const ui::Control& parent) {
-  std::vector<const ui::Control*> all;
-  for (const auto& child : parent.children()) {
-    all.push_back(child.get());
-    const std::vector<const ui::Control*> inner = everyControl(*child);
-    all.insert(all.end(), inner.begin(), inner.end());
-  }
-  return all;
 }
 
 using WindowTest = QtForm;

@@ -3,10 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "EveryControl.h"
 #include "Win32Fixture.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
+
+using contract::everyControl;
 
 using win32ui::widen;
 
@@ -26,16 +29,6 @@ const wchar_t* windowClassOf(ui::ControlKind kind) {
       break;
   }
   return nullptr;
-}
-
-std::vector<const ui::Control*> everyControl(const ui::Control& parent) {
-  std::vector<const ui::Control*> all;
-  for (const auto& child : parent.children()) {
-    all.push_back(child.get());
-    const std::vector<const ui::Control*> inner = everyControl(*child);
-    all.insert(all.end(), inner.begin(), inner.end());
-  }
-  return all;
 }
 
 LOGFONTW messageFont() {
