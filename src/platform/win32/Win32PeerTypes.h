@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/Win32AccessibleContainer.h"
 #include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Picture.h"
 #include "ui/Control.h"
@@ -132,6 +133,7 @@ class ContainerPeer final : public WindowedPeer {
   bool activated(bool active);
 
   GdiObject<HBRUSH> background_;
+  AccessibleContainer accessible_{control()};
   ui::Control* pressed_ = nullptr;
   ui::Control* hovered_ = nullptr;
   bool tracking_ = false;
