@@ -1,5 +1,7 @@
 #include <oleacc.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -427,10 +429,108 @@ TEST_F(AccessibleDrawnControls, NavigationWalksTheChildrenInOrder) {
   EXPECT_EQ(answer, E_INVALIDARG) << "a simple element has no children";
 }
 
+// A reader in another apartment, as one in another process would be: the
+// object and each call go through the system's marshalling.
+class RemoteReader {
+ public:
+  RemoteReader()
+      : ready_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+        thread_(CreateThread(nullptr, 0, &RemoteReader::main, this, 0, nullptr)) {}
+  ~RemoteReader() {
+    run([this] { object.Reset(); });
+    quit_ = true;
+    SetEvent(ready_);
+    WaitForSingleObject(thread_, 10000);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+  }
+  RemoteReader(const RemoteReader&) = delete;
+  RemoteReader& operator=(const RemoteReader&) = delete;
+
+  // Runs work on the reader's thread while this thread handles its messages, as
+  // the program's event loop would; false when it did not finish in time.
+  bool run(std::function<void()> work) {
+    work_ = std::move(work);
+    done_ = false;
+    SetEvent(ready_);
+    return pumpUntil([this] { return done_.load(); }, 10000);
+  }
+  bool finished() const { return done_; }
+
+  // Asks for a window's client object from the reader's apartment.
+  HRESULT fetch(HWND window) {
+    HRESULT got = E_FAIL;
+    run([&] {
+      got = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                       __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(object.ReleaseAndGetAddressOf()));
+    });
+    return got;
+  }
+
+  accessible::ComPtr<IAccessible> object;  // lives in the reader's apartment
+
+ private:
+  static DWORD WINAPI main(void* self) {
+    auto& reader = *static_cast<RemoteReader*>(self);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    for (;;) {
+      WaitForSingleObject(reader.ready_, INFINITE);
+      if (reader.quit_) break;
+      reader.work_();
+      reader.done_ = true;
+    }
+    CoUninitialize();
+    return 0;
+  }
+
+  HANDLE ready_;
+  std::function<void()> work_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> quit_{false};
+  HANDLE thread_;
+};
+
+TEST_F(AccessibleDrawnControls, AReaderInAnotherApartmentReadsThemThroughTheSystem) {
+  RemoteReader reader;
+  ASSERT_EQ(reader.fetch(formWindow), S_OK);
+  const Element head{reader.object, elementOf(control("SGlowa")).child};
+  LONG count = 0;
+  std::wstring name;
+  LONG role = 0;
+  ASSERT_TRUE(reader.run([&] {
+    reader.object->get_accChildCount(&count);
+    name = head.name();
+    role = head.role();
+  }));
+  EXPECT_EQ(count, static_cast<LONG>(control("Form1").children().size()));
+  EXPECT_EQ(name, widen(ui::accessibleName(control("SGlowa"))));
+  EXPECT_EQ(role, ROLE_SYSTEM_PUSHBUTTON);
+}
+
+// The reader has its answer before the handler runs, so a dialog the handler
+// shows does not keep it waiting.
+TEST_F(AccessibleDrawnControls, TheReaderIsNotKeptWaitingByTheDialogOfTheAction) {
+  gPlatform->soundService = [](const std::string&) { return false; };
+  RemoteReader reader;
+  ASSERT_EQ(reader.fetch(formWindow), S_OK);
+  const Element head{reader.object, elementOf(control("SGlowa")).child};
+  bool answeredBeforeTheDialog = false;
+  DialogWatcher watcher(DialogWatcher::Answer::Ok,
+                        [&] { answeredBeforeTheDialog = reader.finished(); });
+  HRESULT pressed = E_FAIL;
+  ASSERT_TRUE(reader.run([&] { pressed = head.doDefaultAction(); }));
+  EXPECT_EQ(pressed, S_OK);
+  ASSERT_TRUE(pumpUntil([&] { return !watcher.seen().empty(); }));
+  EXPECT_TRUE(answeredBeforeTheDialog);
+  EXPECT_EQ(visibleNames(), std::vector<std::string>{"LGlowa"});
+}
+
 // A reader may hold an object longer than the window lives; it then only
 // learns that the object is gone.
 TEST(AccessibleDrawnControlsGone, AnObjectHeldAfterItsWindowWentAnswersThatItIsGone) {
   accessible::ComPtr<IAccessible> form, panel;
+  RemoteReader reader;
   {
     ui::Application app(*gPlatform, "cialo", ui::DebugLog());
     TForm1& shown = app.CreateForm(Form1);
@@ -441,6 +541,7 @@ TEST(AccessibleDrawnControlsGone, AnObjectHeldAfterItsWindowWentAnswersThatItIsG
     LONG count = 0;
     ASSERT_EQ(panel->get_accChildCount(&count), S_OK);
     ASSERT_GT(count, 0);
+    ASSERT_EQ(reader.fetch(win32ui::windowOf(*shown.Panel1)), S_OK);
   }
   for (IAccessible* object : {form.Get(), panel.Get()}) {
     LONG count = -1;
@@ -453,6 +554,10 @@ TEST(AccessibleDrawnControlsGone, AnObjectHeldAfterItsWindowWentAnswersThatItIsG
     EXPECT_EQ(name, nullptr);
     EXPECT_TRUE(FAILED(object->accDoDefaultAction(id(1))));
   }
+  HRESULT remote = S_OK;
+  LONG count = -1;
+  ASSERT_TRUE(reader.run([&] { remote = reader.object->get_accChildCount(&count); }));
+  EXPECT_TRUE(remote == RPC_E_DISCONNECTED || remote == CO_E_OBJNOTCONNECTED) << std::hex << remote;
 }
 
 }  // namespace
