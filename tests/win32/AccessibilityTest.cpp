@@ -189,7 +189,8 @@ using AccessibilityThroughTheSystem = Win32Form;
 // Where the system's service annotates, a reader reads each name through the
 // system's proxy. Wine's service has the calls but annotates nothing (it answers
 // E_NOTIMPL): there the proxy reads a window's text, so the names that are the
-// captions still read right, and the others are left to the call's answer.
+// captions still read right, and the others are left to the call's answer. The
+// window and the panel answer with an object of their own, which knows their names.
 TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
   int annotated = 0;
   for (const Named& n : kNamed) {
@@ -197,10 +198,11 @@ TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
     const HWND w = window(n.control);
     const HRESULT answer = gPlatform->accessibleNames().name(w, control(n.control));
     ASSERT_TRUE(answer == S_OK || answer == E_NOTIMPL) << std::hex << answer;
+    const ui::ControlKind kind = control(n.control).kind();
     if (answer == S_OK) {
       ++annotated;
       EXPECT_EQ(nameRead(w), widen(n.name));
-    } else if (n.caption) {
+    } else if (n.caption || kind == ui::ControlKind::Form || kind == ui::ControlKind::Panel) {
       EXPECT_EQ(nameRead(w), widen(n.name));
     }
   }
@@ -263,6 +265,7 @@ TEST_F(AccessibleDrawnControls, EachIsAnElementOfItsParentsClientObject) {
     ASSERT_EQ(object->get_accChildCount(&count), S_OK);
     EXPECT_EQ(count, static_cast<LONG>(container.children().size()));
     EXPECT_EQ(children.objectCount(), windowed) << "each child window is an object of its own";
+    EXPECT_EQ((Element{object, id(CHILDID_SELF)}.name()), widen(ui::accessibleName(container)));
     const std::vector<LONG> ids = children.simpleIds();
     ASSERT_EQ(ids.size(), drawn.size());
     for (size_t i = 0; i < drawn.size(); ++i) {

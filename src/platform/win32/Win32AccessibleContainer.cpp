@@ -162,7 +162,13 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
     return standard_->get_accChild(id, child);
   }
 
+  // The window's own name too: the system's object knows only the window's
+  // text, and the panel has none.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
+    if (name != nullptr && connected() && id.vt == VT_I4 && id.lVal == CHILDID_SELF) {
+      *name = nullptr;
+      return giveText(widen(ui::accessibleName(*link_->container)), name);
+    }
     return text(id, name, &IAccessible::get_accName,
                 [](const ui::Control& c) { return widen(ui::accessibleName(c)); });
   }
