@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/Win32Peers.h"
+#include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/Accessibility.h"
 
@@ -459,7 +460,6 @@ bool takesInput(HWND window) {
 
 AccessibleContainer::~AccessibleContainer() {
   disconnect();
-  if (comStarted_) CoUninitialize();
 }
 
 bool AccessibleContainer::handle(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
@@ -488,11 +488,7 @@ bool AccessibleContainer::handle(HWND window, UINT message, WPARAM w, LPARAM l, 
 LRESULT AccessibleContainer::answer(HWND window, WPARAM w) {
   if (object_ == nullptr) {
     // The object goes to its caller through COM, also within this process.
-    if (!comStarted_) {
-      const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-      comStarted_ = SUCCEEDED(com);
-      if (FAILED(com) && com != RPC_E_CHANGED_MODE) return 0;
-    }
+    if (!platform_.startCom()) return 0;
     ComPtr<IAccessible> standard;
     if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(standard.GetAddressOf())))) {

@@ -11,6 +11,8 @@
 
 namespace win32ui {
 
+class Win32Platform;
+
 // What an object handed out still reaches: nothing once its window goes.
 struct AccessibleLink {
   ui::Control* container = nullptr;
@@ -23,7 +25,8 @@ struct AccessibleLink {
 // roles and actions, as the other back end shows them.
 class AccessibleContainer {
  public:
-  explicit AccessibleContainer(ui::Control& container) : container_(container) {}
+  AccessibleContainer(ui::Control& container, Win32Platform& platform)
+      : container_(container), platform_(platform) {}
   ~AccessibleContainer();
   AccessibleContainer(const AccessibleContainer&) = delete;
   AccessibleContainer& operator=(const AccessibleContainer&) = delete;
@@ -38,9 +41,9 @@ class AccessibleContainer {
   void disconnect();
 
   ui::Control& container_;
+  Win32Platform& platform_;
   std::shared_ptr<AccessibleLink> link_;
   Microsoft::WRL::ComPtr<IAccessible> object_;
-  bool comStarted_ = false;
   bool gone_ = false;
 };
 

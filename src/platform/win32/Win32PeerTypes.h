@@ -133,7 +133,7 @@ class ContainerPeer final : public WindowedPeer {
   bool activated(bool active);
 
   GdiObject<HBRUSH> background_;
-  AccessibleContainer accessible_{control()};
+  AccessibleContainer accessible_{control(), platform()};
   ui::Control* pressed_ = nullptr;
   ui::Control* hovered_ = nullptr;
   bool tracking_ = false;
