@@ -120,6 +120,9 @@ class ContainerPeer final : public WindowedPeer {
   void place() override;
 
  private:
+  // The client object that assistive technology asks the window for.
+  AccessibleContainer accessible_{control(), platform()};
+
   bool isForm() const { return control().kind() == ui::ControlKind::Form; }
   bool handle(UINT message, WPARAM w, LPARAM l, LRESULT& result);
   void paint(HDC dc, const RECT& area);
@@ -133,7 +136,6 @@ class ContainerPeer final : public WindowedPeer {
   bool activated(bool active);
 
   GdiObject<HBRUSH> background_;
-  AccessibleContainer accessible_{control(), platform()};
   ui::Control* pressed_ = nullptr;
   ui::Control* hovered_ = nullptr;
   bool tracking_ = false;
