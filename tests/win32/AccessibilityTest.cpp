@@ -1,10 +1,14 @@
 #include <oleacc.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "AccessibleTree.h"
 #include "Win32Fixture.h"
 #include "platform/win32/Win32Text.h"
+#include "ui/Accessibility.h"
 
 namespace {
 
@@ -185,7 +189,8 @@ using AccessibilityThroughTheSystem = Win32Form;
 // Where the system's service annotates, a reader reads each name through the
 // system's proxy. Wine's service has the calls but annotates nothing (it answers
 // E_NOTIMPL): there the proxy reads a window's text, so the names that are the
-// captions still read right, and the others are left to the call's answer.
+// captions still read right, and the others are left to the call's answer. The
+// window and the panel answer with an object of their own, which knows their names.
 TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
   int annotated = 0;
   for (const Named& n : kNamed) {
@@ -193,14 +198,369 @@ TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
     const HWND w = window(n.control);
     const HRESULT answer = gPlatform->accessibleNames().name(w, control(n.control));
     ASSERT_TRUE(answer == S_OK || answer == E_NOTIMPL) << std::hex << answer;
+    const ui::ControlKind kind = control(n.control).kind();
     if (answer == S_OK) {
       ++annotated;
       EXPECT_EQ(nameRead(w), widen(n.name));
-    } else if (n.caption) {
+    } else if (n.caption || kind == ui::ControlKind::Form || kind == ui::ControlKind::Panel) {
       EXPECT_EQ(nameRead(w), widen(n.name));
     }
   }
   RecordProperty("annotated", annotated);
+}
+
+using accessible::Children;
+using accessible::Element;
+using accessible::elementOf;
+using accessible::id;
+
+LONG systemRole(ui::AccessibleRole role) {
+  switch (role) {
+    case ui::AccessibleRole::PushButton:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case ui::AccessibleRole::StaticText:
+      return ROLE_SYSTEM_STATICTEXT;
+    case ui::AccessibleRole::Link:
+      return ROLE_SYSTEM_LINK;
+    case ui::AccessibleRole::Graphic:
+      return ROLE_SYSTEM_GRAPHIC;
+    default:
+      return -1;  // not a role of a drawn control
+  }
+}
+
+std::wstring systemAction(ui::AccessibleAction action) {
+  switch (action) {
+    case ui::AccessibleAction::Press:
+      return L"Press";
+    case ui::AccessibleAction::Click:
+      return L"Click";
+    default:
+      return L"";
+  }
+}
+
+std::vector<const ui::Control*> drawnChildren(const ui::Control& container) {
+  std::vector<const ui::Control*> drawn;
+  for (const auto& child : container.children()) {
+    if (!child->isWindowed()) drawn.push_back(child.get());
+  }
+  return drawn;
+}
+
+using AccessibleDrawnControls = Win32Form;
+
+// The head, the labels, the logo and the link have no window; a reader meets
+// them as elements of their parent's client object, named and described as on
+// the other back end, after the child windows that the system itself lists.
+TEST_F(AccessibleDrawnControls, EachIsAnElementOfItsParentsClientObject) {
+  for (const char* containerName : {"Form1", "Panel1"}) {
+    SCOPED_TRACE(containerName);
+    const ui::Control& container = control(containerName);
+    const auto object = accessible::clientOf(window(containerName));
+    const Children children(object.Get());
+    const std::vector<const ui::Control*> drawn = drawnChildren(container);
+    const size_t windowed = container.children().size() - drawn.size();
+    LONG count = 0;
+    ASSERT_EQ(object->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, static_cast<LONG>(container.children().size()));
+    EXPECT_EQ(children.objectCount(), windowed) << "each child window is an object of its own";
+    EXPECT_EQ((Element{object, id(CHILDID_SELF)}.name()), widen(ui::accessibleName(container)));
+    const std::vector<LONG> ids = children.simpleIds();
+    ASSERT_EQ(ids.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const ui::Control& c = *drawn[i];
+      SCOPED_TRACE(c.Name());
+      const Element e{object, id(ids[i])};
+      EXPECT_EQ(ids[i], static_cast<LONG>(windowed + 1 + i)) << "after the windows' children";
+      EXPECT_EQ(e.name(), widen(ui::accessibleName(c)));
+      EXPECT_EQ(e.role(), systemRole(ui::accessibleRole(c)));
+      EXPECT_EQ((e.state() & STATE_SYSTEM_INVISIBLE) != 0, !c.IsShowing());
+      EXPECT_EQ(e.defaultAction(), systemAction(ui::accessibleAction(c)));
+      const ui::Rect r = win32ui::shownBounds(c);
+      POINT at{r.left, r.top};
+      ClientToScreen(window(containerName), &at);
+      EXPECT_EQ(e.location(), (ui::Rect{at.x, at.y, r.width, r.height}));
+      IDispatch* own = nullptr;
+      EXPECT_EQ(object->get_accChild(id(ids[i]), &own), S_FALSE) << "a simple element";
+      EXPECT_EQ(own, nullptr);
+    }
+  }
+}
+
+// What the role and the action mean to a reader, for each kind that is drawn.
+TEST_F(AccessibleDrawnControls, HeadIsAButtonLogoAndLinkAreLinksTheRestText) {
+  const struct {
+    const char* control;
+    LONG role;
+    const wchar_t* action;
+    bool invisible;
+  } kCases[] = {
+      {"SGlowa", ROLE_SYSTEM_PUSHBUTTON, L"Press", false},
+      {"LGlowa", ROLE_SYSTEM_STATICTEXT, L"", true},
+      {"LRNoga", ROLE_SYSTEM_STATICTEXT, L"", true},
+      {"Label1", ROLE_SYSTEM_STATICTEXT, L"", false},
+      {"Image3", ROLE_SYSTEM_LINK, L"Click", false},
+      {"LWebLink1", ROLE_SYSTEM_LINK, L"Click", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    const Element e = elementOf(control(c.control));
+    EXPECT_EQ(e.role(), c.role);
+    EXPECT_EQ(e.defaultAction(), c.action);
+    EXPECT_EQ((e.state() & STATE_SYSTEM_INVISIBLE) != 0, c.invisible);
+    EXPECT_EQ((e.state() & STATE_SYSTEM_LINKED) != 0, c.role == ROLE_SYSTEM_LINK);
+    EXPECT_FALSE(e.name().empty());
+  }
+}
+
+// The action runs from the event loop, as a press with the mouse does.
+TEST_F(AccessibleDrawnControls, PressingTheHeadNamesIt) {
+  recordSounds();
+  const Element head = elementOf(control("SGlowa"));
+  const Element name = elementOf(control("LGlowa"));
+  EXPECT_NE(name.state() & STATE_SYSTEM_INVISIBLE, 0);
+  ASSERT_EQ(head.doDefaultAction(), S_OK);
+  EXPECT_TRUE(visibleNames().empty()) << "not yet: the caller gets its answer first";
+  ASSERT_TRUE(pumpUntil([&] { return !visibleNames().empty(); }));
+  EXPECT_EQ(visibleNames(), std::vector<std::string>{"LGlowa"});
+  EXPECT_EQ(sounds, std::vector<std::string>{"glowa"});
+  EXPECT_EQ(name.state() & STATE_SYSTEM_INVISIBLE, 0);
+
+  // A name label has no action; it does nothing.
+  EXPECT_EQ(elementOf(control("LSzyja")).doDefaultAction(), DISP_E_MEMBERNOTFOUND);
+  pumpFor(50);
+  EXPECT_EQ(visibleNames(), std::vector<std::string>{"LGlowa"});
+}
+
+// A control hidden by the time the action runs does nothing, as it takes no mouse input.
+TEST_F(AccessibleDrawnControls, AnActionOnAHiddenControlDoesNothing) {
+  recordSounds();
+  const Element head = elementOf(control("SGlowa"));
+  control("SGlowa").SetVisible(false);
+  ASSERT_EQ(head.doDefaultAction(), S_OK);
+  pumpFor(100);
+  EXPECT_TRUE(visibleNames().empty());
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_NE(head.state() & STATE_SYSTEM_INVISIBLE, 0);
+}
+
+struct Hit {
+  HRESULT answer;
+  VARIANT found;
+};
+
+Hit hitTest(IAccessible* object, POINT screen) {
+  Hit hit{E_FAIL, {}};
+  VariantInit(&hit.found);
+  hit.answer = object->accHitTest(screen.x, screen.y, &hit.found);
+  return hit;
+}
+
+// Child windows lie above the drawn controls; a hidden label is not there.
+TEST_F(AccessibleDrawnControls, HitTestFindsWhatLiesUnderThePoint) {
+  const auto form = accessible::clientOf(formWindow);
+  const auto panel = accessible::clientOf(window("Panel1"));
+  const LONG head = elementOf(control("SGlowa")).child.lVal;
+  const LONG logo = elementOf(control("Image3")).child.lVal;
+  const ui::Rect hiddenName = win32ui::shownBounds(control("LGlowa"));
+
+  Hit h = hitTest(form.Get(), onScreen("SGlowa", 2, 2));
+  EXPECT_EQ(h.answer, S_OK);
+  EXPECT_EQ(h.found.vt, VT_I4);
+  EXPECT_EQ(h.found.lVal, head) << "also in a corner outside the ellipse";
+
+  h = hitTest(form.Get(), onScreen("LGlowa", hiddenName.width / 2, hiddenName.height / 2));
+  EXPECT_EQ(h.answer, S_OK);
+  EXPECT_EQ(h.found.vt, VT_I4);
+  EXPECT_EQ(h.found.lVal, CHILDID_SELF);
+
+  h = hitTest(form.Get(), onScreen("BSzyja", 5, 5));
+  EXPECT_EQ(h.answer, S_OK);
+  EXPECT_EQ(h.found.vt, VT_DISPATCH) << "the neck button's own object";
+  VariantClear(&h.found);
+
+  h = hitTest(panel.Get(), onScreen("Image3", 84, 40));
+  EXPECT_EQ(h.found.vt, VT_I4);
+  EXPECT_EQ(h.found.lVal, logo) << "the whole box, beside the drawn picture too";
+
+  POINT above{0, -3};
+  ClientToScreen(formWindow, &above);
+  h = hitTest(form.Get(), above);
+  EXPECT_EQ(h.answer, S_FALSE) << "outside the client area";
+  EXPECT_EQ(h.found.vt, VT_EMPTY);
+}
+
+VARIANT navigate(IAccessible* object, LONG direction, LONG from, HRESULT* answer) {
+  VARIANT end;
+  VariantInit(&end);
+  *answer = object->accNavigate(direction, id(from), &end);
+  return end;
+}
+
+TEST_F(AccessibleDrawnControls, NavigationWalksTheChildrenInOrder) {
+  const auto form = accessible::clientOf(formWindow);
+  const Children children(form.Get());
+  const std::vector<LONG> ids = children.simpleIds();
+  ASSERT_GE(ids.size(), 2u);
+  HRESULT answer = E_FAIL;
+
+  VARIANT v = navigate(form.Get(), NAVDIR_FIRSTCHILD, CHILDID_SELF, &answer);
+  EXPECT_EQ(answer, S_OK);
+  EXPECT_EQ(v.vt, children.all().front().vt);
+  VariantClear(&v);
+  v = navigate(form.Get(), NAVDIR_LASTCHILD, CHILDID_SELF, &answer);
+  EXPECT_EQ(answer, S_OK);
+  EXPECT_EQ(v.vt, VT_I4);
+  EXPECT_EQ(v.lVal, ids.back());
+
+  for (size_t i = 0; i + 1 < ids.size(); ++i) {
+    v = navigate(form.Get(), NAVDIR_NEXT, ids[i], &answer);
+    EXPECT_EQ(v.vt, VT_I4);
+    EXPECT_EQ(v.lVal, ids[i + 1]);
+    v = navigate(form.Get(), NAVDIR_PREVIOUS, ids[i + 1], &answer);
+    EXPECT_EQ(v.lVal, ids[i]);
+  }
+  v = navigate(form.Get(), NAVDIR_NEXT, ids.back(), &answer);
+  EXPECT_EQ(answer, S_FALSE);
+  EXPECT_EQ(v.vt, VT_EMPTY);
+  v = navigate(form.Get(), NAVDIR_PREVIOUS, ids.front(), &answer);
+  EXPECT_EQ(answer, S_OK);
+  EXPECT_EQ(v.vt, VT_DISPATCH) << "the last child window";
+  VariantClear(&v);
+  v = navigate(form.Get(), NAVDIR_FIRSTCHILD, ids.front(), &answer);
+  EXPECT_EQ(answer, E_INVALIDARG) << "a simple element has no children";
+}
+
+// A reader in another apartment, as one in another process would be: the
+// object and each call go through the system's marshalling.
+class RemoteReader {
+ public:
+  RemoteReader()
+      : ready_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+        thread_(CreateThread(nullptr, 0, &RemoteReader::main, this, 0, nullptr)) {}
+  ~RemoteReader() {
+    run([this] { object.Reset(); });
+    quit_ = true;
+    SetEvent(ready_);
+    WaitForSingleObject(thread_, 10000);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+  }
+  RemoteReader(const RemoteReader&) = delete;
+  RemoteReader& operator=(const RemoteReader&) = delete;
+
+  // Runs work on the reader's thread while this thread handles its messages, as
+  // the program's event loop would; false when it did not finish in time.
+  bool run(std::function<void()> work) {
+    work_ = std::move(work);
+    done_ = false;
+    SetEvent(ready_);
+    return pumpUntil([this] { return done_.load(); }, 10000);
+  }
+  bool finished() const { return done_; }
+
+  // Asks for a window's client object from the reader's apartment.
+  HRESULT fetch(HWND window) {
+    HRESULT got = E_FAIL;
+    run([&] {
+      got = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                       __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(object.ReleaseAndGetAddressOf()));
+    });
+    return got;
+  }
+
+  accessible::ComPtr<IAccessible> object;  // lives in the reader's apartment
+
+ private:
+  static DWORD WINAPI main(void* self) {
+    auto& reader = *static_cast<RemoteReader*>(self);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    for (;;) {
+      WaitForSingleObject(reader.ready_, INFINITE);
+      if (reader.quit_) break;
+      reader.work_();
+      reader.done_ = true;
+    }
+    CoUninitialize();
+    return 0;
+  }
+
+  HANDLE ready_;
+  std::function<void()> work_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> quit_{false};
+  HANDLE thread_;
+};
+
+TEST_F(AccessibleDrawnControls, AReaderInAnotherApartmentReadsThemThroughTheSystem) {
+  RemoteReader reader;
+  ASSERT_EQ(reader.fetch(formWindow), S_OK);
+  const Element head{reader.object, elementOf(control("SGlowa")).child};
+  LONG count = 0;
+  std::wstring name;
+  LONG role = 0;
+  ASSERT_TRUE(reader.run([&] {
+    reader.object->get_accChildCount(&count);
+    name = head.name();
+    role = head.role();
+  }));
+  EXPECT_EQ(count, static_cast<LONG>(control("Form1").children().size()));
+  EXPECT_EQ(name, widen(ui::accessibleName(control("SGlowa"))));
+  EXPECT_EQ(role, ROLE_SYSTEM_PUSHBUTTON);
+}
+
+// The reader has its answer before the handler runs, so a dialog the handler
+// shows does not keep it waiting.
+TEST_F(AccessibleDrawnControls, TheReaderIsNotKeptWaitingByTheDialogOfTheAction) {
+  gPlatform->soundService = [](const std::string&) { return false; };
+  RemoteReader reader;
+  ASSERT_EQ(reader.fetch(formWindow), S_OK);
+  const Element head{reader.object, elementOf(control("SGlowa")).child};
+  bool answeredBeforeTheDialog = false;
+  DialogWatcher watcher(DialogWatcher::Answer::Ok,
+                        [&] { answeredBeforeTheDialog = reader.finished(); });
+  HRESULT pressed = E_FAIL;
+  ASSERT_TRUE(reader.run([&] { pressed = head.doDefaultAction(); }));
+  EXPECT_EQ(pressed, S_OK);
+  ASSERT_TRUE(pumpUntil([&] { return !watcher.seen().empty(); }));
+  EXPECT_TRUE(answeredBeforeTheDialog);
+  EXPECT_EQ(visibleNames(), std::vector<std::string>{"LGlowa"});
+}
+
+// A reader may hold an object longer than the window lives; it then only
+// learns that the object is gone.
+TEST(AccessibleDrawnControlsGone, AnObjectHeldAfterItsWindowWentAnswersThatItIsGone) {
+  accessible::ComPtr<IAccessible> form, panel;
+  RemoteReader reader;
+  {
+    ui::Application app(*gPlatform, "cialo", ui::DebugLog());
+    TForm1& shown = app.CreateForm(Form1);
+    shown.Show();
+    pumpFor(100);
+    form = accessible::clientOf(win32ui::windowOf(shown));
+    panel = accessible::clientOf(win32ui::windowOf(*shown.Panel1));
+    LONG count = 0;
+    ASSERT_EQ(panel->get_accChildCount(&count), S_OK);
+    ASSERT_GT(count, 0);
+    ASSERT_EQ(reader.fetch(win32ui::windowOf(*shown.Panel1)), S_OK);
+  }
+  for (IAccessible* object : {form.Get(), panel.Get()}) {
+    LONG count = -1;
+    const HRESULT answer = object->get_accChildCount(&count);
+    EXPECT_TRUE(answer == CO_E_OBJNOTCONNECTED || answer == RPC_E_DISCONNECTED)
+        << std::hex << answer;
+    EXPECT_EQ(count, 0);
+    BSTR name = nullptr;
+    EXPECT_TRUE(FAILED(object->get_accName(id(CHILDID_SELF + 1), &name)));
+    EXPECT_EQ(name, nullptr);
+    EXPECT_TRUE(FAILED(object->accDoDefaultAction(id(1))));
+  }
+  HRESULT remote = S_OK;
+  LONG count = -1;
+  ASSERT_TRUE(reader.run([&] { remote = reader.object->get_accChildCount(&count); }));
+  EXPECT_TRUE(remote == RPC_E_DISCONNECTED || remote == CO_E_OBJNOTCONNECTED) << std::hex << remote;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 
+#include "AccessibleTree.h"
 #include "Win32Fixture.h"
 #include "platform/win32/Win32Text.h"
 
@@ -171,11 +172,11 @@ POINT clientPoint(HWND window, int x, int y) {
   return at;
 }
 
+// Handles this thread's messages meanwhile, which may be what starts the writer.
 bool waitForFile(const std::wstring& path) {
-  const DWORD start = GetTickCount();
-  while (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    if (GetTickCount() - start > 10000) return false;
-    Sleep(20);
+  if (!pumpUntil([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                 10000)) {
+    return false;
   }
   Sleep(100);
   return true;
@@ -267,19 +268,27 @@ class WebLinkWithLog : public WebLinkTest {
 };
 Directory WebLinkWithLog::dir_;
 
+// Clicked with the mouse, or through its accessible object as a screen reader does.
 TEST_F(WebLinkWithLog, BothLinksStartTheUrlHandlerOfRundll32FoundOnThePath) {
   Environment env;
   installRecorder(dir_, env);
-  for (const char* link : {"LWebLink1", "Image3"}) {
-    SCOPED_TRACE(link);
-    DeleteFileW((dir_.path() + L"\\record.txt").c_str());
-    pressAndRelease(Button::Left, onScreen(link, 5, 5));
-    ASSERT_TRUE(waitForFile(dir_.path() + L"\\record.txt"));
-    EXPECT_EQ(readFile(dir_.path() + L"\\record.txt"), expectedBrowserLine(dir_));
+  std::string lines;
+  for (const bool assistive : {false, true}) {
+    for (const char* link : {"LWebLink1", "Image3"}) {
+      SCOPED_TRACE(std::string(link) + (assistive ? " by its accessible action" : " by the mouse"));
+      DeleteFileW((dir_.path() + L"\\record.txt").c_str());
+      if (assistive) {
+        ASSERT_EQ(accessible::elementOf(control(link)).doDefaultAction(), S_OK);
+      } else {
+        pressAndRelease(Button::Left, onScreen(link, 5, 5));
+      }
+      ASSERT_TRUE(waitForFile(dir_.path() + L"\\record.txt"));
+      EXPECT_EQ(readFile(dir_.path() + L"\\record.txt"), expectedBrowserLine(dir_));
+      lines += "Path=" + narrow(dir_.path()) +
+               "\\bin\\rundll32.exe Params=url.dll,FileProtocolHandler %s\r\n";
+    }
   }
-  const std::string line = "Path=" + narrow(dir_.path()) +
-                           "\\bin\\rundll32.exe Params=url.dll,FileProtocolHandler %s\r\n";
-  EXPECT_EQ(readFile(log_), line + line);
+  EXPECT_EQ(readFile(log_), lines);
 }
 
 TEST_F(WebLinkTest, AFailedStartShowsTheErrorBoxAndOkGoesOn) {

@@ -125,6 +125,7 @@ LRESULT CALLBACK ContainerPeer::procedure(HWND window, UINT message, WPARAM w, L
 }
 
 bool ContainerPeer::handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+  if (accessible_.handle(window(), message, w, l, result)) return true;
   if (isMousePress(message)) {
     press(message, w, l);
     result = message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK ? TRUE : 0;

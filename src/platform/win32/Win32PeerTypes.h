@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/Win32AccessibleContainer.h"
 #include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Picture.h"
 #include "ui/Control.h"
@@ -123,6 +124,9 @@ class ContainerPeer final : public WindowedPeer {
   void place() override;
 
  private:
+  // The client object that assistive technology asks the window for.
+  AccessibleContainer accessible_{control(), platform()};
+
   bool isForm() const { return control().kind() == ui::ControlKind::Form; }
   bool handle(UINT message, WPARAM w, LPARAM l, LRESULT& result);
   void paint(HDC dc, const RECT& area);

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 #include <mmsystem.h>
+#include <objbase.h>
 
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32Peers.h"
@@ -58,7 +59,17 @@ Win32Platform::Win32Platform(HINSTANCE instance)
   registerWindowClasses(instance);
 }
 
-Win32Platform::~Win32Platform() = default;
+Win32Platform::~Win32Platform() {
+  if (comStarted_) CoUninitialize();
+}
+
+bool Win32Platform::startCom() {
+  if (comStarted_) return true;
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // S_FALSE: already on, and to be balanced all the same.
+  comStarted_ = SUCCEEDED(com);
+  return comStarted_ || com == RPC_E_CHANGED_MODE;
+}
 
 std::unique_ptr<ui::ControlPeer> Win32Platform::createPeer(ui::Control& control) {
   return createWin32Peer(*this, control);

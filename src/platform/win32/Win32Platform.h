@@ -31,6 +31,9 @@ class Win32Platform final : public ui::Platform {
 
   HINSTANCE instance() const { return instance_; }
   AccessibleNames& accessibleNames() { return accessibleNames_; }
+  // COM on the program's thread from its first use until the platform goes, so
+  // that no window's going ends it while objects handed out may still be called.
+  bool startCom();
 
   // Starts a recording by its resource name; true when it started. The default
   // plays the executable's WAVE resource; tests put another in.
@@ -46,6 +49,7 @@ class Win32Platform final : public ui::Platform {
   HWND dialogOwner() const;
 
   HINSTANCE instance_;
+  bool comStarted_ = false;
   GdiPlusSession gdiPlus_;
   AccessibleNames accessibleNames_;
   ui::Form* mainForm_ = nullptr;
