@@ -133,60 +133,37 @@ TEST_F(WindowTest, EveryControlIsANativeWindowOrPaintedByItsParent) {
   EXPECT_EQ(control("LWebLink1").EffectiveFont().color, ui::clRed);
 }
 
-// Each text asks the font mapper for the letters, pitch and quality its font
-// names: the credit and the OK button for Central European letters, a variable
-// pitch and draft quality, every other text for the defaults.
+// The credit and the OK button ask the font mapper for Central European
+// letters, a variable pitch and draft quality; every other text asks for the
+// defaults.
 TEST_F(WindowTest, EachFontIsRequestedWithItsCharsetPitchAndQuality) {
-  const auto charset = [](ui::FontCharset c) -> BYTE {
-    return c == ui::FontCharset::EastEurope ? EASTEUROPE_CHARSET : DEFAULT_CHARSET;
+  struct Request {
+    std::string_view name;
+    BYTE charset;
+    BYTE pitch;
+    BYTE quality;
   };
-  const auto pitch = [](ui::FontPitch p) -> BYTE {
-    switch (p) {
-      case ui::FontPitch::Variable:
-        return VARIABLE_PITCH;
-      case ui::FontPitch::Fixed:
-        return FIXED_PITCH;
-      case ui::FontPitch::Default:
-        break;
-    }
-    return DEFAULT_PITCH;
-  };
-  const auto quality = [](ui::FontQuality q) -> BYTE {
-    switch (q) {
-      case ui::FontQuality::Draft:
-        return DRAFT_QUALITY;
-      case ui::FontQuality::Proof:
-        return PROOF_QUALITY;
-      case ui::FontQuality::NonAntialiased:
-        return NONANTIALIASED_QUALITY;
-      case ui::FontQuality::Antialiased:
-        return ANTIALIASED_QUALITY;
-      case ui::FontQuality::ClearType:
-        return CLEARTYPE_QUALITY;
-      case ui::FontQuality::Default:
-        break;
-    }
-    return DEFAULT_QUALITY;
-  };
-  int asked = 0;
+  const Request times[] = {{"Label1", EASTEUROPE_CHARSET, VARIABLE_PITCH, DRAFT_QUALITY},
+                           {"Button1", EASTEUROPE_CHARSET, VARIABLE_PITCH, DRAFT_QUALITY}};
   for (const ui::Control* c : everyControl(*form)) {
     const bool windowed =
         c->kind() == ui::ControlKind::Button || c->kind() == ui::ControlKind::CheckBox;
     if (c->kind() != ui::ControlKind::Label && !windowed) continue;
     SCOPED_TRACE(c->Name());
+    Request wanted{c->Name(), DEFAULT_CHARSET, DEFAULT_PITCH, DEFAULT_QUALITY};
+    for (const Request& r : times) {
+      if (r.name == c->Name()) wanted = r;
+    }
     HFONT shown = win32ui::fontOf(*c);
     if (windowed) {
       EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window(c->Name()), WM_GETFONT, 0, 0)), shown);
     }
-    const ui::Font& wanted = c->EffectiveFont();
     LOGFONTW font{};
     ASSERT_TRUE(GetObjectW(shown, sizeof font, &font));
-    EXPECT_EQ(font.lfCharSet, charset(wanted.charset));
-    EXPECT_EQ(font.lfPitchAndFamily & 0x3, pitch(wanted.pitch));
-    EXPECT_EQ(font.lfQuality, quality(wanted.quality));
-    if (wanted.charset != ui::FontCharset::Default) ++asked;
+    EXPECT_EQ(font.lfCharSet, wanted.charset);
+    EXPECT_EQ(font.lfPitchAndFamily & 0x3, wanted.pitch);
+    EXPECT_EQ(font.lfQuality, wanted.quality);
   }
-  EXPECT_GT(asked, 0) << "some text asks for more than the defaults";
 }
 
 TEST_F(WindowTest, TheWindowItself) {
