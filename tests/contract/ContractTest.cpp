@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Driver.h"
@@ -236,6 +238,88 @@ TEST_F(ContractTest, EveryControlShowsWhereAndAsItsModelSays) {
       EXPECT_EQ(driver->shownCaption(*c), c->Caption());
     }
   }
+}
+
+bool near(contract::Colour a, contract::Colour b, int tolerance) {
+  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+         std::abs(a.blue - b.blue) <= tolerance;
+}
+
+// The figure as the screen shows it at start: the head an ellipse with a
+// 2-pixel black outline inside its box on the button face, no name drawn, and
+// on the panel the logo in the left 80 pixels of its box, its white see-through,
+// the link's letters red and the credit's black.
+TEST_F(ContractTest, TheScreenShowsTheFigureAndThePanelAsDrawn) {
+  const contract::Picture image = driver->picture();
+  const contract::Colour green{0, 128, 0}, black{0, 0, 0}, face = driver->buttonFace();
+  EXPECT_EQ(image.at(5, 5), green);
+  EXPECT_EQ(image.at(600, 440), green);
+
+  const ui::Rect head = driver->shownBounds(*form.SGlowa);
+  for (auto [x, y] : {std::pair{0, 0}, {72, 0}, {0, 64}, {72, 64}, {3, 3}}) {
+    EXPECT_EQ(image.at(head.left + x, head.top + y), green) << "corner " << x << "," << y;
+  }
+  for (auto [x, y] :
+       {std::pair{0, 32}, {1, 32}, {72, 32}, {71, 32}, {36, 0}, {36, 1}, {36, 64}, {36, 63}}) {
+    EXPECT_TRUE(near(image.at(head.left + x, head.top + y), black, 40))
+        << "outline " << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{3, 32}, {69, 32}, {36, 3}, {36, 61}, {36, 32}}) {
+    EXPECT_TRUE(near(image.at(head.left + x, head.top + y), face, 8)) << "fill " << x << "," << y;
+  }
+
+  // A name lies beneath the windows of the figure; where it shows, nothing is drawn.
+  const auto underAWindow = [&](int x, int y) {
+    return std::any_of(form.children().begin(), form.children().end(), [&](const auto& c) {
+      return c->isWindowed() && driver->shownBounds(*c).contains(x, y);
+    });
+  };
+  for (const ui::Control* name : {form.LGlowa, form.LRNoga, form.LLNoga}) {
+    const ui::Rect r = driver->shownBounds(*name);
+    for (int y = r.top; y < r.bottom(); y += 3) {
+      for (int x = r.left; x < r.right(); x += 3) {
+        if (underAWindow(x, y)) continue;
+        ASSERT_EQ(image.at(x, y), green) << name->Name() << " drawn at " << x << "," << y;
+      }
+    }
+  }
+
+  const ui::Rect panel = driver->shownBounds(*form.Panel1);
+  const contract::Colour panelFace = image.at(panel.left + 5, panel.top + 5);
+  EXPECT_TRUE(near(panelFace, face, 8));
+  const ui::Rect logo = driver->shownBounds(*form.Image3);
+  const int lx = panel.left + logo.left, ly = panel.top + logo.top;
+  int logoPixels = 0;
+  int left = lx + 80, right = lx, top = ly + 80, bottom = ly;  // of what is drawn
+  for (int y = ly; y < ly + 80; ++y) {
+    for (int x = lx; x < lx + 80; ++x) {
+      if (image.at(x, y) == panelFace) continue;
+      ++logoPixels;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    for (int x = lx + 80; x < lx + logo.width; ++x) {
+      ASSERT_EQ(image.at(x, y), panelFace) << x << "," << y;
+    }
+  }
+  EXPECT_GT(logoPixels, 80 * 80 / 5);
+  EXPECT_EQ(image.at(lx + 1, ly + 1), panelFace) << "the logo's white is see-through";
+  // The drawing stands in the middle of its picture, so of the 80 pixels too.
+  EXPECT_LE(std::abs((left - lx) - (lx + 79 - right)), 2) << "centred across";
+  EXPECT_LE(std::abs((top - ly) - (ly + 79 - bottom)), 2) << "centred down";
+
+  const auto count = [&](const ui::Control& c, contract::Colour colour) {
+    const ui::Rect r = driver->shownBounds(c);
+    int n = 0;
+    for (int y = r.top; y < r.bottom(); ++y) {
+      for (int x = r.left; x < r.right(); ++x) {
+        n += near(image.at(panel.left + x, panel.top + y), colour, 60);
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(count(*form.LWebLink1, {255, 0, 0}), 100);
+  EXPECT_GT(count(*form.Label1, black), 100);
 }
 
 // From the neck, Tab goes round the model's tab order, and Shift+Tab back.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "form/Unit1.h"
 
@@ -9,6 +10,18 @@ namespace contract {
 
 enum class Button { Left, Right, Middle, Extra1, Extra2 };
 enum class Key { Space, Return, Tab, ShiftTab };
+
+struct Colour {
+  int red = 0, green = 0, blue = 0;
+  bool operator==(const Colour&) const = default;
+};
+
+// The form's client area, each pixel as the screen shows it.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<Colour> pixels;
+  Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
 
 // What the contract asks of a back end: the program's window, started and
 // shown, and real input to it. Points are in a control's own coordinates.
@@ -41,6 +54,9 @@ class Driver {
   virtual ui::Rect shownBounds(const ui::Control& control) = 0;
   virtual std::string shownCaption(const ui::Control& control) = 0;
   virtual bool looksPressed(const ui::Control& control) = 0;
+  // The whole form drawn afresh, and the colour the system gives a button's face.
+  virtual Picture picture() = 0;
+  virtual Colour buttonFace() = 0;
 };
 
 // The back end's driver, its window shown and given the keyboard.

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -14,6 +15,10 @@ extern qtui::QtPlatform* gPlatform;
 namespace contract {
 
 namespace {
+
+Colour colour(QRgb rgb) {
+  return {qRed(rgb), qGreen(rgb), qBlue(rgb)};
+}
 
 Qt::MouseButton qtButton(Button b) {
   switch (b) {
@@ -108,6 +113,18 @@ class QtDriver final : public Driver {
   bool looksPressed(const ui::Control& control) override {
     const auto* button = qobject_cast<const QAbstractButton*>(qtui::widgetOf(control));
     return button != nullptr && button->isDown();
+  }
+  Picture picture() override {
+    const QImage image = window_->grab().toImage();
+    Picture picture{image.width(), image.height(), {}};
+    picture.pixels.reserve(static_cast<std::size_t>(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) picture.pixels.push_back(colour(image.pixel(x, y)));
+    }
+    return picture;
+  }
+  Colour buttonFace() override {
+    return colour(QApplication::palette().color(QPalette::Button).rgb());
   }
 
  private:

@@ -2,7 +2,6 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <cstdlib>
@@ -109,54 +108,6 @@ TEST_F(WindowTest, PanelCoversWhatLiesBeneathAndGraphicsLieBeneathButtons) {
       EXPECT_LT(index(graphic), index(windowed)) << graphic << " beneath " << windowed;
     }
   }
-}
-
-QColor pixel(const QImage& image, int x, int y) {
-  return image.pixelColor(x, y);
-}
-
-bool near(const QColor& a, const QColor& b, int tolerance = 40) {
-  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-         std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-TEST_F(WindowTest, PixelsShowTheFigureAsPrepared) {
-  const QImage image = window->grab().toImage();
-  const QColor green(0, 128, 0), black(0, 0, 0);
-  const QColor face = QApplication::palette().color(QPalette::Button);
-  EXPECT_EQ(pixel(image, 5, 5), green);
-  EXPECT_EQ(pixel(image, 600, 440), green);
-
-  // The head: 73 x 65 at (283, 54); a 2-pixel black outline inside the box.
-  const int hx = 283, hy = 54;
-  for (auto [x, y] : {std::pair{0, 0}, {72, 0}, {0, 64}, {72, 64}, {3, 3}}) {
-    EXPECT_EQ(pixel(image, hx + x, hy + y), green) << "corner " << x << "," << y;
-  }
-  for (auto [x, y] :
-       {std::pair{0, 32}, {1, 32}, {72, 32}, {71, 32}, {36, 0}, {36, 1}, {36, 64}, {36, 63}}) {
-    EXPECT_TRUE(near(pixel(image, hx + x, hy + y), black)) << "outline " << x << "," << y;
-  }
-  for (auto [x, y] : {std::pair{3, 32}, {69, 32}, {36, 3}, {36, 61}, {36, 32}}) {
-    EXPECT_TRUE(near(pixel(image, hx + x, hy + y), face, 8)) << "fill " << x << "," << y;
-  }
-
-  // No name is drawn: the label areas are the background.
-  for (QRect r : {QRect(362, 56, 60, 26), QRect(199, 349, 53, 26), QRect(391, 349, 53, 26)}) {
-    for (int y = r.top(); y <= r.bottom(); y += 3) {
-      for (int x = r.left(); x <= r.right(); x += 3) ASSERT_EQ(pixel(image, x, y), green);
-    }
-  }
-
-  // The logo fills the left 80 pixels of its 88 x 80 box; the rest shows the panel.
-  const QColor panel = widget("Panel1")->palette().color(QPalette::Window);
-  const int lx = 217 + 62, ly = 127 + 8;
-  int logoPixels = 0;
-  for (int y = ly; y < ly + 80; ++y) {
-    for (int x = lx; x < lx + 80; ++x) logoPixels += pixel(image, x, y) != panel;
-    for (int x = lx + 80; x < lx + 88; ++x) ASSERT_EQ(pixel(image, x, y), panel) << x << "," << y;
-  }
-  EXPECT_GT(logoPixels, 80 * 80 / 5);
-  EXPECT_EQ(pixel(image, lx + 1, ly + 1), panel) << "the logo's white is transparent";
 }
 
 }  // namespace

@@ -274,76 +274,19 @@ class Pixels {
   int width_ = 0, height_ = 0;
 };
 
-bool similar(COLORREF a, COLORREF b, int tolerance) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
-         std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
-TEST_F(WindowTest, PixelsShowTheFigureAsPrepared) {
-  RedrawWindow(formWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  pumpFor(100);
-  const Pixels image(formWindow);
-  const COLORREF green = RGB(0, 128, 0), black = RGB(0, 0, 0);
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  EXPECT_EQ(image.at(5, 5), green);
-  EXPECT_EQ(image.at(600, 440), green);
-
-  // The head: 73 x 65 at (283, 54), a 2-pixel black outline inside the box.
-  const int hx = 283, hy = 54;
-  for (auto [x, y] : {std::pair{0, 0}, {72, 0}, {0, 64}, {72, 64}, {3, 3}}) {
-    EXPECT_EQ(image.at(hx + x, hy + y), green) << "corner " << x << "," << y;
-  }
-  for (auto [x, y] :
-       {std::pair{0, 32}, {1, 32}, {72, 32}, {71, 32}, {36, 0}, {36, 1}, {36, 64}, {36, 63}}) {
-    EXPECT_EQ(image.at(hx + x, hy + y), black) << "outline " << x << "," << y;
-  }
-  for (auto [x, y] : {std::pair{3, 32}, {69, 32}, {36, 3}, {36, 61}, {36, 32}}) {
-    EXPECT_EQ(image.at(hx + x, hy + y), face) << "fill " << x << "," << y;
-  }
-
-  // No name is drawn: the label areas are the background.
-  for (const char* name : {"LGlowa", "LRNoga", "LLNoga"}) {
-    const ui::Rect r = win32ui::shownBounds(control(name));
-    for (int y = r.top; y < r.bottom(); y += 3) {
-      for (int x = r.left; x < r.right(); x += 3) ASSERT_EQ(image.at(x, y), green) << name;
-    }
-  }
-}
-
-TEST_F(WindowTest, ThePanelShowsTheLogoOnItsFaceWithTheCreditAndLink) {
+// What the figure and the panel show is the contract's; here, the bevel Windows
+// draws round a raised panel.
+TEST_F(WindowTest, ThePanelHasARaisedBevel) {
   HWND panel = window("Panel1");
   RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   pumpFor(100);
   const Pixels image(panel);
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  // A raised one-pixel bevel round the face.
   EXPECT_EQ(image.at(0, 100), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(image.at(100, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(image.at(211, 100), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(image.at(100, 216), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(image.at(5, 5), face);
-
-  // The logo fills the left 80 pixels of its 88 x 80 box; the rest shows the face.
-  const int lx = 62, ly = 8;
-  int logoPixels = 0;
-  for (int y = ly; y < ly + 80; ++y) {
-    for (int x = lx; x < lx + 80; ++x) logoPixels += image.at(x, y) != face;
-    for (int x = lx + 80; x < lx + 88; ++x) ASSERT_EQ(image.at(x, y), face) << x << "," << y;
-  }
-  EXPECT_GT(logoPixels, 80 * 80 / 5);
-  EXPECT_EQ(image.at(lx + 1, ly + 1), face) << "the logo's white is transparent";
-
-  // The link's letters are red, the credit's black.
-  const auto count = [&](const ui::Rect& r, COLORREF colour) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom(); ++y) {
-      for (int x = r.left; x < r.right(); ++x) n += similar(image.at(x, y), colour, 60);
-    }
-    return n;
-  };
-  EXPECT_GT(count(win32ui::shownBounds(control("LWebLink1")), RGB(255, 0, 0)), 100);
-  EXPECT_GT(count(win32ui::shownBounds(control("Label1")), RGB(0, 0, 0)), 100);
 }
 
 // Shown maximized by its first ShowWindow: never at the stored size.

@@ -246,6 +246,21 @@ def find(needle, haystack, start=0):
     return -1
 
 
+def exit_status(process, timeout=10):
+    """The program's exit status, or None while it still runs after `timeout`."""
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def fail_on_sanitizer_report(out):
+    """A sanitizer build reports on its output; any report fails the test."""
+    for mark in ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"):
+        if mark in out:
+            raise AssertionError("sanitizer report:\n" + out)
+
+
 class App:
     """The program on a display, with its window found the moment it maps."""
 
@@ -315,10 +330,7 @@ class App:
         return self.process.poll() is None
 
     def wait(self, timeout=10):
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
+        return exit_status(self.process, timeout)
 
     def close(self):
         if self.output is not None:
@@ -331,10 +343,7 @@ class App:
         self.output = out
         # Its window is gone before another program's is looked for.
         wait_until(lambda: self.display.geometry(self.window) is None, timeout=5)
-        # A sanitizer build reports on its output; any report fails the test.
-        for mark in (b"ERROR: AddressSanitizer", b"runtime error:", b"ERROR: LeakSanitizer"):
-            if mark in out:
-                raise AssertionError("sanitizer report:\n" + out.decode(errors="replace"))
+        fail_on_sanitizer_report(out.decode(errors="replace"))
         return out
 
 

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import threading
 
-from harness import PROGRAM, wait_until
+from harness import PROGRAM, exit_status, fail_on_sanitizer_report, wait_until
 
 GREEN = (0, 128, 0)
 XDG_TOPLEVEL_CLOSE = 1  # the event's opcode in xdg-shell
@@ -266,10 +266,7 @@ class WaylandApp:
         self.compositor.relay.send_event(self.process.pid, self.toplevel, XDG_TOPLEVEL_CLOSE)
 
     def wait(self, timeout=10):
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
+        return exit_status(self.process, timeout)
 
     def close(self):
         if self.process.poll() is None:
@@ -277,7 +274,5 @@ class WaylandApp:
             self.process.wait(5)
         out = self.log()
         self.output_file.close()
-        for mark in ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"):
-            if mark in out:
-                raise AssertionError("sanitizer report:\n" + out)
+        fail_on_sanitizer_report(out)
         return out
