@@ -27,6 +27,15 @@ def wait_until(predicate, timeout=10.0, interval=0.02):
     return predicate()
 
 
+def stop(process, timeout=5):
+    """Ends a helper process: asked first, killed if it does not go."""
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
 class Display:
     """Xvfb with openbox on a display number of its own."""
 
@@ -61,11 +70,7 @@ class Display:
 
     def __exit__(self, *exc):
         for p in (self.wm, self.xvfb):
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
+            stop(p)
 
     def x(self, args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, check=check)
@@ -172,11 +177,7 @@ class PulseServer:
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        stop(self.process)
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def pactl(self, *args):

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import threading
 
-from harness import PROGRAM, exit_status, fail_on_sanitizer_report, wait_until
+from harness import PROGRAM, exit_status, fail_on_sanitizer_report, stop, wait_until
 
 GREEN = (0, 128, 0)
 XDG_TOPLEVEL_CLOSE = 1  # the event's opcode in xdg-shell
@@ -179,11 +179,7 @@ class Compositor:
     def __exit__(self, *exc):
         if hasattr(self, "relay"):
             self.relay.close()
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        stop(self.process)
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def weston_log(self):
