@@ -92,7 +92,8 @@ void LabelWidget::fitToText() {
   fitPending_ = !shown_;
   if (fitPending_) return;
   const QSize text = sizeHint();
-  const ui::Rect r = ui::fittedBounds(control(), {.text = {text.width(), text.height()}, .box = {}, .gap = 0});
+  const ui::Rect r =
+      ui::fittedBounds(control(), {.text = {text.width(), text.height()}, .box = {}, .gap = 0});
   setGeometry(r.left, r.top, r.width, r.height);
 }
 
