@@ -4,7 +4,6 @@
 #include "Win32Fixture.h"
 #include "platform/win32/Win32Text.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -114,34 +113,13 @@ class Win32Driver final : public Driver {
     HWND w = win32ui::windowOf(control);
     return control.isWindowed() && (SendMessageW(w, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
   }
-  // What the screen shows of the client area, its child windows included.
   Picture picture() override {
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    pumpFor(100);
-    RECT client;
-    GetClientRect(window_, &client);
-    Picture picture{client.right, client.bottom, {}};
-    BITMAPINFO info{};
-    info.bmiHeader = {
-        sizeof info.bmiHeader, picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    const POINT origin = screenPointOf(*form_, 0, 0);
-    BitBlt(memory, 0, 0, picture.width, picture.height, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-      picture.pixels.push_back({static_cast<int>((p[i] >> 16) & 0xFF),
-                                static_cast<int>((p[i] >> 8) & 0xFF),
-                                static_cast<int>(p[i] & 0xFF)});
+    const Pixels shot(window_);
+    Picture picture{shot.width(), shot.height(), {}};
+    picture.pixels.reserve(static_cast<std::size_t>(shot.width()) * shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) picture.pixels.push_back(colour(shot.at(x, y)));
     }
-    DeleteObject(bitmap);
     return picture;
   }
   Colour buttonFace() override { return colour(GetSysColor(COLOR_BTNFACE)); }

@@ -241,6 +241,31 @@ POINT Win32Form::onScreen(std::string_view name, int x, int y) const {
   return screenPointOf(control(name), x, y);
 }
 
+Pixels::Pixels(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpFor(100);
+  RECT client;
+  GetClientRect(window, &client);
+  width_ = client.right;
+  height_ = client.bottom;
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  bits_.assign(first, first + static_cast<std::size_t>(width_) * height_);
+  DeleteObject(bitmap);
+}
+
 POINT screenPointOf(const ui::Control& c, int x, int y) {
   POINT at{x, y};
   if (c.isWindowed()) {

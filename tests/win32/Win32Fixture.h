@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,23 @@ void sendKey(WORD key, bool shift = false);
 
 // A point of a control, given in its own coordinates, on the screen.
 POINT screenPointOf(const ui::Control& control, int x, int y);
+
+// A window's client area drawn afresh, each pixel as the screen shows it, its
+// child windows included.
+class Pixels {
+ public:
+  explicit Pixels(HWND window);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  COLORREF at(int x, int y) const {
+    const std::uint32_t p = bits_[static_cast<std::size_t>(y) * width_ + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint32_t> bits_;
+};
 
 std::wstring windowText(HWND window);
 std::wstring className(HWND window);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -238,49 +237,10 @@ TEST_F(WindowTest, ThePanelCoversTheTrunkAndGraphicsLieBeneathTheWindows) {
   EXPECT_EQ(stacking, expected);
 }
 
-// The client area's pixels as the window shows them.
-class Pixels {
- public:
-  explicit Pixels(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    width_ = client.right;
-    height_ = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC screen = GetDC(window);
-    bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, bitmap_);
-    BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    bits_ = static_cast<const std::uint32_t*>(bits);
-  }
-  ~Pixels() { DeleteObject(bitmap_); }
-  Pixels(const Pixels&) = delete;
-  Pixels& operator=(const Pixels&) = delete;
-
-  COLORREF at(int x, int y) const {
-    const std::uint32_t p = bits_[static_cast<std::size_t>(y) * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  const std::uint32_t* bits_ = nullptr;
-  int width_ = 0, height_ = 0;
-};
-
 // What the figure and the panel show is the contract's; here, the bevel Windows
 // draws round a raised panel.
 TEST_F(WindowTest, ThePanelHasARaisedBevel) {
-  HWND panel = window("Panel1");
-  RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  pumpFor(100);
-  const Pixels image(panel);
+  const Pixels image(window("Panel1"));
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   EXPECT_EQ(image.at(0, 100), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(image.at(100, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
