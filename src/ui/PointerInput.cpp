@@ -6,10 +6,15 @@
 namespace ui {
 
 bool PointerInput::press(Control& control, MouseButton button, ShiftState shift, int x, int y) {
-  held_ = nullptr;
+  const bool startsHold = button == MouseButton::Left && (shift & ssDouble) == 0;
+  // A left press with a hold still on (its release went elsewhere) starts afresh.
+  if (button == MouseButton::Left) held_ = nullptr;
   const int dialogsBefore = application_.DialogsShown();
   control.MouseDown(button, shift, x, y);
-  if (button != MouseButton::Left || !control.IsShowing()) return false;
+  if (held_ != nullptr && (!held_->IsShowing() || application_.DialogsShown() != dialogsBefore)) {
+    held_ = nullptr;
+  }
+  if (!startsHold || !control.IsShowing()) return false;
   if (application_.DialogsShown() != dialogsBefore) return false;
   held_ = &control;
   return true;

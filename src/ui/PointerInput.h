@@ -8,18 +8,32 @@ class Application;
 
 // What a form's mouse input means. A back end forwards each raw press, move
 // and release of the control under the pointer, and shows what this decides:
-// - every press of every button is the control's mouse-down, each press of a
-//   double click too;
-// - a left press then holds the control, unless the handler hid it or showed
-//   a dialog, which takes the release for itself;
-// - the release of the left button over the control that holds the press is
-//   its click (a check box's click toggles it); over any other place, nothing.
+// - every press of every button is a mouse-down, each press of a double click
+//   too;
+// - a left press then holds the control, unless it is the second press of a
+//   double click, or the handler hid the control or showed a dialog, which
+//   takes the release for itself;
+// - while a press is held, the mouse belongs to the holder: a press of another
+//   button is the holder's mouse-down, wherever the pointer is, and leaves the
+//   hold as it was;
+// - the release of the left button ends the hold; over the holder it is its
+//   click (a check box's click toggles it), over any other place nothing.
+// A back end takes the mouse (a capture, a pushed look) only for a press that
+// holds, and gives it all back when the left button goes up or the window
+// loses the mouse.
 class PointerInput {
  public:
   explicit PointerInput(const Application& application) : application_(application) {}
 
-  // True when the press holds the control: the back end shows it pressed while
-  // the pointer is over it, and sends the release here.
+  // The control a press of `button` over `under` belongs to: the holder for a
+  // press of another button while the left one holds, else `under` itself.
+  Control& pressTarget(Control& under, MouseButton button) const {
+    return held_ != nullptr && button != MouseButton::Left ? *held_ : under;
+  }
+
+  // A press of `control` (as pressTarget gives it), at a point of its own.
+  // True when this press begins holding it: the back end shows it pressed
+  // while the pointer is over it, takes the mouse and sends the release here.
   bool press(Control& control, MouseButton button, ShiftState shift, int x, int y);
 
   // Whether `control` shows pressed with the pointer inside it or not.

@@ -33,6 +33,11 @@ std::string nameOf(Button b) {
   return names[static_cast<int>(b)];
 }
 
+bool near(contract::Colour a, contract::Colour b, int tolerance) {
+  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+         std::abs(a.blue - b.blue) <= tolerance;
+}
+
 // The window as each back end shows it, the voice option off so that presses
 // need no sound.
 class ContractTest : public ::testing::Test {
@@ -100,6 +105,96 @@ TEST_F(ContractTest, EveryMouseButtonPressesEveryPart) {
       EXPECT_EQ(trunk(), "");
     }
   }
+}
+
+// Another button pressed and released while the left holds a control, then the
+// left released over it or off the window: nothing of the press stays behind,
+// and every part answers the next presses.
+TEST_F(ContractTest, ABusyMouseLeavesNothingHeld) {
+  struct Hold {
+    ui::Control* control;
+    int x, y;
+  };
+  const Hold holds[] = {{form.SGlowa, 36, 32}, {form.BLNoga, 20, 100}, {form.Image3, 40, 40}};
+  struct Part {
+    ui::Control* control;
+    int x, y;
+    const char* name;
+  };
+  const Part parts[] = {{form.BPReka, 10, 16, "LRReka"},  {form.BLReka, 65, 16, "LLReka"},
+                        {form.BPNoga, 20, 100, "LRNoga"}, {form.BLNoga, 20, 100, "LLNoga"},
+                        {form.BSzyja, 16, 4, "LSzyja"},   {form.SGlowa, 36, 32, "LGlowa"}};
+  countClicks(*form.Image3);
+  for (const Hold& hold : holds) {
+    for (Button other : {Button::Right, Button::Middle}) {
+      for (bool outside : {false, true}) {
+        SCOPED_TRACE(hold.control->Name() + " held, " + nameOf(other) +
+                     (outside ? ", released off the window" : ", released over it"));
+        clicks = 0;
+        driver->press(*hold.control, Button::Left, hold.x, hold.y);
+        driver->press(*hold.control, other, hold.x, hold.y);
+        driver->release(*hold.control, other, hold.x, hold.y);
+        if (outside) {
+          driver->releaseOutside(Button::Left);
+        } else {
+          driver->release(*hold.control, Button::Left, hold.x, hold.y);
+        }
+        EXPECT_TRUE(driver->mouseFree());
+        EXPECT_FALSE(driver->looksPressed(*form.BLNoga));
+        EXPECT_EQ(clicks, hold.control == form.Image3 && !outside ? 1 : 0);
+        for (const Part& part : parts) {
+          driver->click(*part.control, Button::Left, part.x, part.y);
+          EXPECT_EQ(visibleNames(), Names{part.name});
+        }
+        EXPECT_TRUE(driver->mouseFree());
+      }
+    }
+  }
+}
+
+// A finger on a touch screen presses as the left button does: a tap names a
+// part and thickens the head's outline on the screen, opens the page once from
+// the logo or the link, and hides the panel from "OK"; a finger slid off a
+// control before it lifts clicks nothing.
+TEST_F(ContractTest, ATouchPressesAsTheLeftButton) {
+  struct Part {
+    ui::Control* control;
+    int x, y;
+    const char* name;
+  };
+  const Part parts[] = {{form.SGlowa, 36, 32, "LGlowa"},  {form.BSzyja, 16, 4, "LSzyja"},
+                        {form.BPReka, 10, 16, "LRReka"},  {form.BLReka, 65, 16, "LLReka"},
+                        {form.BPNoga, 20, 100, "LRNoga"}, {form.BLNoga, 20, 100, "LLNoga"}};
+  const ui::Rect head = driver->shownBounds(*form.SGlowa);
+  const auto outlineReaches = [&](int inward) {
+    return near(driver->picture().at(head.left + inward, head.top + 32), {0, 0, 0}, 40);
+  };
+  for (const Part& part : parts) {
+    SCOPED_TRACE(part.control->Name());
+    countPresses(*part.control);
+    presses.clear();
+    driver->tap(*part.control, part.x, part.y);
+    EXPECT_EQ(visibleNames(), Names{part.name});
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].button, ui::MouseButton::Left);
+    EXPECT_EQ(outlineReaches(3), part.control == form.SGlowa) << "the head's outline, 5 or 2 wide";
+  }
+
+  countClicks(*form.Image3);
+  countClicks(*form.LWebLink1);
+  driver->tap(*form.Image3, 40, 40);
+  EXPECT_EQ(clicks, 1);
+  driver->tap(*form.LWebLink1, 5, 5);
+  EXPECT_EQ(clicks, 2);
+  driver->slide(*form.Image3, 40, 40, *form.Label1, 5, 5);
+  driver->slide(*form.LWebLink1, 5, 5, *form.Image3, 40, 40);
+  EXPECT_EQ(clicks, 2) << "slid off before lifting";
+  EXPECT_TRUE(driver->mouseFree());
+
+  driver->slide(*form.Button1, 10, 10, *form.CBGlos, 5, 8);
+  EXPECT_TRUE(driver->shown(*form.Panel1)) << "slid off OK";
+  driver->tap(*form.Button1, 10, 10);
+  EXPECT_FALSE(driver->shown(*form.Panel1));
 }
 
 TEST_F(ContractTest, TheTrunkShowsItsNameOnceThePanelIsGone) {
@@ -209,10 +304,11 @@ TEST_F(ContractTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
   // The whole 88 x 80 box answers, also right of the drawn logo.
   driver->click(*form.Image3, Button::Left, 85, 40);
   EXPECT_EQ(clicks, 3);
-  // Each press and release of a double click is a left press released inside.
+  // A double click is one click: its second press starts none.
   driver->doubleClick(*form.LWebLink1, Button::Left, 5, 5);
+  EXPECT_EQ(clicks, 4);
   driver->doubleClick(*form.Image3, Button::Left, 5, 5);
-  EXPECT_EQ(clicks, 7);
+  EXPECT_EQ(clicks, 5);
 }
 
 // Every control of the model, on the screen: where the model puts it (a label
@@ -238,11 +334,6 @@ TEST_F(ContractTest, EveryControlShowsWhereAndAsItsModelSays) {
       EXPECT_EQ(driver->shownCaption(*c), c->Caption());
     }
   }
-}
-
-bool near(contract::Colour a, contract::Colour b, int tolerance) {
-  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-         std::abs(a.blue - b.blue) <= tolerance;
 }
 
 // The figure as the screen shows it at start: the head an ellipse with a

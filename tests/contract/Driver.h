@@ -39,6 +39,13 @@ class Driver {
     press(at, button, x, y);
     release(at, button, x, y);
   }
+  // A release with the pointer off the window's client area, on its title bar.
+  virtual void releaseOutside(Button button) = 0;
+  // A finger on a touch screen put down on a control and lifted there, or
+  // lifted only once it has slid onto another point.
+  virtual void tap(const ui::Control& at, int x, int y) = 0;
+  virtual void slide(const ui::Control& from, int x, int y, const ui::Control& to, int toX,
+                     int toY) = 0;
   // Two clicks as one double click; a later click starts afresh.
   virtual void doubleClick(const ui::Control& at, Button button, int x, int y) = 0;
 
@@ -54,6 +61,9 @@ class Driver {
   virtual ui::Rect shownBounds(const ui::Control& control) = 0;
   virtual std::string shownCaption(const ui::Control& control) = 0;
   virtual bool looksPressed(const ui::Control& control) = 0;
+  // No window of the program keeps the mouse, so that a click anywhere else,
+  // on the window's close box too, reaches the system.
+  virtual bool mouseFree() = 0;
   // The whole form drawn afresh, and the colour the system gives a button's face.
   virtual Picture picture() = 0;
   virtual Colour buttonFace() = 0;

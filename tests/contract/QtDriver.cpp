@@ -56,6 +56,23 @@ class QtDriver final : public Driver {
   void release(const ui::Control& at, Button button, int x, int y) override {
     QTest::mouseRelease(window_->windowHandle(), qtButton(button), {}, inWindow(at, x, y));
   }
+  void releaseOutside(Button button) override {
+    QTest::mouseRelease(window_->windowHandle(), qtButton(button), {}, QPoint(5, -5));
+  }
+  // Through a touch screen: the widgets take no touch, so Qt gives it them as the left button.
+  void tap(const ui::Control& at, int x, int y) override {
+    const QPoint point = inWindow(at, x, y);
+    QTest::touchEvent(window_, touchScreen()).press(0, point);
+    QTest::touchEvent(window_, touchScreen()).release(0, point);
+  }
+  void slide(const ui::Control& from, int x, int y, const ui::Control& to, int toX,
+             int toY) override {
+    const QPoint start = inWindow(from, x, y), end = inWindow(to, toX, toY);
+    QTest::touchEvent(window_, touchScreen()).press(0, start);
+    QTest::touchEvent(window_, touchScreen()).move(0, (start + end) / 2);
+    QTest::touchEvent(window_, touchScreen()).move(0, end);
+    QTest::touchEvent(window_, touchScreen()).release(0, end);
+  }
   // As the X server delivers one: press, release, then the second press as a
   // double click, and its release.
   void doubleClick(const ui::Control& at, Button button, int x, int y) override {
@@ -114,6 +131,7 @@ class QtDriver final : public Driver {
     const auto* button = qobject_cast<const QAbstractButton*>(qtui::widgetOf(control));
     return button != nullptr && button->isDown();
   }
+  bool mouseFree() override { return QWidget::mouseGrabber() == nullptr; }
   Picture picture() override {
     const QImage image = window_->grab().toImage();
     Picture picture{image.width(), image.height(), {}};
@@ -128,6 +146,11 @@ class QtDriver final : public Driver {
   }
 
  private:
+  static QPointingDevice* touchScreen() {
+    static QPointingDevice* const device =
+        QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    return device;
+  }
   QPoint inWindow(const ui::Control& at, int x, int y) const {
     if (&at == form_) return {x, y};
     return qtui::widgetOf(at)->mapTo(window_, QPoint(x, y));

@@ -46,20 +46,38 @@ class Win32Driver final : public Driver {
   TForm1& form() override { return *form_; }
 
   void press(const ui::Control& at, Button button, int x, int y) override {
-    ::press(win32Button(button), onScreen(at, x, y));
+    const POINT screen = onScreen(at, x, y);
+    startAfresh(button, screen);
+    ::press(win32Button(button), screen);
   }
   void release(const ui::Control& at, Button button, int x, int y) override {
     ::release(win32Button(button), onScreen(at, x, y));
   }
+  void releaseOutside(Button button) override {
+    RECT client;
+    GetClientRect(window_, &client);
+    MapWindowPoints(window_, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    ::release(win32Button(button), POINT{client.left + 5, client.top - 5});
+  }
+  // As Windows gives a program that takes no touch input a touch: as the mouse.
+  void tap(const ui::Control& at, int x, int y) override {
+    const POINT screen = onScreen(at, x, y);
+    startAfresh(Button::Left, screen);
+    touchDown(screen);
+    touchUp(screen);
+  }
+  void slide(const ui::Control& from, int x, int y, const ui::Control& to, int toX,
+             int toY) override {
+    const POINT start = onScreen(from, x, y), end = onScreen(to, toX, toY);
+    startAfresh(Button::Left, start);
+    touchDown(start);
+    touchMove({(start.x + end.x) / 2, (start.y + end.y) / 2});
+    touchMove(end);
+    touchUp(end);
+  }
   void click(const ui::Control& at, Button button, int x, int y) override {
     const POINT screen = onScreen(at, x, y);
-    // Two clicks of one button close together in a row would make a double click.
-    if (last_ && last_->button == button &&
-        std::abs(last_->at.x - screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
-        std::abs(last_->at.y - screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK)) {
-      Sleep(GetDoubleClickTime() + 50);
-    }
-    last_ = Click{button, screen};
+    startAfresh(button, screen);
     pressAndRelease(win32Button(button), screen);
   }
   void doubleClick(const ui::Control& at, Button button, int x, int y) override {
@@ -68,6 +86,7 @@ class Win32Driver final : public Driver {
     pressAndRelease(win32Button(button), screen);
     pressAndRelease(win32Button(button), screen);
     Sleep(GetDoubleClickTime() + 50);
+    last_.reset();
   }
 
   void key(Key key) override {
@@ -113,6 +132,7 @@ class Win32Driver final : public Driver {
     HWND w = win32ui::windowOf(control);
     return control.isWindowed() && (SendMessageW(w, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
   }
+  bool mouseFree() override { return GetCapture() == nullptr; }
   Picture picture() override {
     const Pixels shot(window_);
     Picture picture{shot.width(), shot.height(), {}};
@@ -126,6 +146,16 @@ class Win32Driver final : public Driver {
 
  private:
   static POINT onScreen(const ui::Control& c, int x, int y) { return screenPointOf(c, x, y); }
+
+  // Two presses of one button close together in a row would make a double click.
+  void startAfresh(Button button, POINT screen) {
+    if (last_ && last_->button == button &&
+        std::abs(last_->at.x - screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+        std::abs(last_->at.y - screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK)) {
+      Sleep(GetDoubleClickTime() + 50);
+    }
+    last_ = Click{button, screen};
+  }
 
   ui::Application app_;
   TForm1* form_ = nullptr;

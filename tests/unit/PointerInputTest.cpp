@@ -69,10 +69,15 @@ struct Event {
   const char* control = nullptr;  // pressed, or under the pointer at the release
   MouseButton button = MouseButton::Left;
   bool inside = true;  // a move: whether the pointer is over the holder
+  bool doubleClick = false;
 };
 
 Event press(const char* c, MouseButton b = MouseButton::Left) {
   return {Event::Press, c, b};
+}
+// The second press of a double click.
+Event pressAgain(const char* c, MouseButton b = MouseButton::Left) {
+  return {Event::Press, c, b, true, true};
 }
 Event release(const char* over, MouseButton b = MouseButton::Left) {
   return {Event::Release, over, b};
@@ -98,9 +103,16 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
       {"a left press and release over the same control clicks it",
        {press("Link"), release("Link")},
        {"down:Link", "click:Link"}},
-      {"each press of a double click clicks with its release",
-       {press("Ok"), release("Ok"), press("Ok"), release("Ok")},
-       {"down:Ok", "click:Ok", "down:Ok", "click:Ok"}},
+      {"a double click is one click: its second press is a mouse-down that clicks nothing",
+       {press("Link"), release("Link"), pressAgain("Link"), release("Link")},
+       {"down:Link", "click:Link", "down:Link"}},
+      {"a double click of another button presses twice",
+       {press("Ok", MouseButton::Right), release("Ok", MouseButton::Right),
+        pressAgain("Ok", MouseButton::Right), release("Ok", MouseButton::Right)},
+       {"down:Ok", "down:Ok"}},
+      {"a click after a double click clicks again",
+       {press("Ok"), release("Ok"), pressAgain("Ok"), release("Ok"), press("Ok"), release("Ok")},
+       {"down:Ok", "click:Ok", "down:Ok", "down:Ok", "click:Ok"}},
       {"other buttons press but never click",
        {press("Link", MouseButton::Right), release("Link", MouseButton::Right),
         press("Link", MouseButton::Middle), release("Link", MouseButton::Middle),
@@ -121,9 +133,21 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
        {press("Ok"), move(false), move(true), release("Ok")},
        {"down:Ok", "click:Ok"},
        {false, true}},
-      {"a right press while the left is held ends the hold",
-       {press("Ok"), press("Link", MouseButton::Right), release("Ok")},
-       {"down:Ok", "down:Link"}},
+      {"while the left holds, another button's press anywhere is the holder's and keeps the hold",
+       {press("Ok"), press("Link", MouseButton::Right), release("Link", MouseButton::Right),
+        release("Ok")},
+       {"down:Ok", "down:Ok", "click:Ok"}},
+      {"the same with the left released first",
+       {press("Link"), press("Ok", MouseButton::Middle), release("Link"),
+        release("Ok", MouseButton::Middle), press("Ok"), release("Ok")},
+       {"down:Link", "down:Link", "click:Link", "down:Ok", "click:Ok"}},
+      {"the same with the left released outside",
+       {press("Ok"), press("Ok", MouseButton::Right), release("Ok", MouseButton::Right),
+        release(nullptr), press("Link", MouseButton::Right), press("Link"), release("Link")},
+       {"down:Ok", "down:Ok", "down:Link", "down:Link", "click:Link"}},
+      {"a left press whose release was never seen starts afresh where it is",
+       {press("Ok"), press("Link"), release("Link")},
+       {"down:Ok", "down:Link", "click:Link"}},
       {"a mouse lost before the release clicks nothing",
        {press("Ok"), lost(), release("Ok")},
        {"down:Ok"}},
@@ -167,7 +191,8 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
     for (const Event& e : sequence.events) {
       switch (e.kind) {
         case Event::Press:
-          pointer.press(*bench.find(e.control), e.button, 0, 1, 1);
+          pointer.press(pointer.pressTarget(*bench.find(e.control), e.button), e.button,
+                        e.doubleClick ? ui::ShiftState{ui::ssDouble} : 0, 1, 1);
           break;
         case Event::Move:
           looks.push_back(pointer.held() != nullptr &&
@@ -195,6 +220,12 @@ TEST(PointerInputTest, APressReportsWhetherItHoldsTheControl) {
   EXPECT_TRUE(pointer.showsPressed(*bench.ok, true));
   EXPECT_FALSE(pointer.showsPressed(*bench.link, true)) << "only the holder looks pressed";
   EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Right, 0, 0, 0));
+  EXPECT_EQ(pointer.held(), bench.ok) << "another button leaves the hold";
+  EXPECT_EQ(&pointer.pressTarget(*bench.link, MouseButton::Right), bench.ok);
+  EXPECT_EQ(&pointer.pressTarget(*bench.link, MouseButton::Left), bench.link);
+  pointer.release(MouseButton::Left, nullptr);
+  EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Left, ui::ssDouble, 0, 0))
+      << "the second press of a double click holds nothing";
   EXPECT_EQ(pointer.held(), nullptr);
   bench.dialogOnPress = "Ok";
   EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Left, 0, 0, 0));
@@ -214,6 +245,11 @@ TEST(PointerInputTest, ACheckBoxClickTogglesIt) {
   pointer.press(*bench.box, MouseButton::Right, 0, 0, 0);
   pointer.release(MouseButton::Right, bench.box);
   EXPECT_TRUE(bench.box->Checked()) << "the right button does not toggle";
+  pointer.press(*bench.box, MouseButton::Left, 0, 0, 0);
+  pointer.release(MouseButton::Left, bench.box);
+  pointer.press(*bench.box, MouseButton::Left, ui::ssDouble, 0, 0);
+  pointer.release(MouseButton::Left, bench.box);
+  EXPECT_FALSE(bench.box->Checked()) << "a double click toggles once";
 }
 
 struct FocusCase {

@@ -92,6 +92,39 @@ void pressAndRelease(Button button, POINT screen) {
   pumpFor(60);
 }
 
+namespace {
+
+// The pen-or-touch signature, with the bit that says touch.
+constexpr ULONG_PTR kPromotedTouch = 0xFF515780;
+
+void sendTouch(POINT screen, DWORD flags) {
+  INPUT input = mouse(flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  input.mi.dx = static_cast<LONG>(((screen.x - left) * 65535LL + width / 2) / (width - 1));
+  input.mi.dy = static_cast<LONG>(((screen.y - top) * 65535LL + height / 2) / (height - 1));
+  input.mi.dwExtraInfo = kPromotedTouch;
+  send(input);
+}
+
+}  // namespace
+
+void touchDown(POINT screen) {
+  sendTouch(screen, MOUSEEVENTF_LEFTDOWN);
+  pumpFor(30);
+}
+
+void touchMove(POINT screen) {
+  sendTouch(screen, 0);
+  pumpFor(30);
+}
+
+void touchUp(POINT screen) {
+  sendTouch(screen, MOUSEEVENTF_LEFTUP);
+  pumpFor(30);
+}
+
 void sendKey(WORD key, bool shift) {
   const auto stroke = [](WORD k, bool up) {
     INPUT input{};

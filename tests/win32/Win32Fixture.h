@@ -27,6 +27,12 @@ void pointerTo(POINT screen);
 void pressAndRelease(Button button, POINT screen);
 void press(Button button, POINT screen);
 void release(Button button, POINT screen);
+// A finger on a touch screen, as Windows promotes it to the mouse for a program
+// that takes no touch input: the left button, marked as touch in the input's
+// extra information.
+void touchDown(POINT screen);
+void touchMove(POINT screen);
+void touchUp(POINT screen);
 void keyStroke(WORD key, bool shift = false);
 // Only queues the key, for a dialog's own message loop to take.
 void sendKey(WORD key, bool shift = false);

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "platform/qt/QtPeers.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
@@ -50,8 +51,7 @@ class InputWidget : public Base, public ControlBound {
     event->accept();
     const auto button = toMouseButton(event->button());
     if (!button) return;
-    if (*button == ui::MouseButton::Left && pointer().held() == &this->control())
-      showPressed(false);
+    if (*button == ui::MouseButton::Left) showPressed(false);
     pointer().release(*button, inside(*event) ? &this->control() : nullptr);
   }
   void enterEvent(QEnterEvent* event) override {
@@ -83,12 +83,22 @@ class InputWidget : public Base, public ControlBound {
     const auto button = toMouseButton(event->button());
     if (!button) return;
     const QPointer<QWidget> alive(this);
-    const QPoint at = event->position().toPoint();
     if (*button == ui::MouseButton::Left && isButton()) this->setFocus(Qt::MouseFocusReason);
     if (alive.isNull()) return;
-    const bool held = pointer().press(this->control(), *button, toShiftState(*event, doubleClick),
-                                      at.x(), at.y());
-    if (held && !alive.isNull()) showPressed(true);
+    // The mouse grab sends a held press's further presses here; the rules say whose they are.
+    ui::Control& target = pointer().pressTarget(this->control(), *button);
+    QPoint at = event->position().toPoint();
+    if (&target != &this->control()) {
+      if (const QWidget* widget = widgetOf(target)) at = widget->mapFrom(this, at);
+    }
+    const bool held =
+        pointer().press(target, *button, toShiftState(*event, doubleClick), at.x(), at.y());
+    if (alive.isNull()) return;
+    if (held) {
+      showPressed(true);
+    } else if (pointer().held() != &this->control()) {
+      showPressed(false);
+    }
   }
 };
 

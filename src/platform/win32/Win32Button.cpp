@@ -78,8 +78,8 @@ LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
       release(l);
       return 0;
     case WM_CAPTURECHANGED:
-      if (!releasing_ && holdsPress()) {
-        control().form().pointer().cancel();
+      if (hold_.lostBy(own, l)) {
+        if (holdsPress()) control().form().pointer().cancel();
         SendMessageW(own, BM_SETSTATE, FALSE, 0);
       }
       return 0;
@@ -101,17 +101,21 @@ LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
 }
 
 // A press the form's pointer rules hold takes the focus and the mouse, and
-// pushes the button in, as the system's own press would.
+// pushes the button in, as the system's own press would. A press that leaves
+// nothing of ours held gives back whatever an earlier one took.
 LRESULT ButtonPeer::press(UINT message, WPARAM w, LPARAM l) {
   HWND own = window();
-  const MousePress p = mousePress(message, w, l);
-  const bool held = control().form().pointer().press(control(), p.button, p.shift, p.at.x, p.at.y);
+  const bool held = pressPointer(own, control(), mousePress(message, w, l));
   const bool extra = message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK;
-  if (!held || !IsWindow(own)) return extra ? TRUE : 0;
-  SetFocus(own);
-  SetCapture(own);
-  SendMessageW(own, BM_SETSTATE, TRUE, 0);
-  return 0;
+  if (!IsWindow(own)) return extra ? TRUE : 0;
+  if (held) {
+    SetFocus(own);
+    hold_.take(own);
+    SendMessageW(own, BM_SETSTATE, TRUE, 0);
+  } else if (!holdsPress()) {
+    letGo();
+  }
+  return extra ? TRUE : 0;
 }
 
 bool ButtonPeer::holdsPress() const {
@@ -124,14 +128,17 @@ bool ButtonPeer::inside(LPARAM l) const {
   return PtInRect(&client, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}) != FALSE;
 }
 
-void ButtonPeer::release(LPARAM l) {
-  if (!holdsPress()) return;
+void ButtonPeer::letGo() {
   HWND own = window();
+  if ((SendMessageW(own, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0) {
+    SendMessageW(own, BM_SETSTATE, FALSE, 0);
+  }
+  hold_.giveBack(own);
+}
+
+void ButtonPeer::release(LPARAM l) {
   const bool over = inside(l);
-  SendMessageW(own, BM_SETSTATE, FALSE, 0);
-  releasing_ = true;
-  ReleaseCapture();
-  releasing_ = false;
+  letGo();
   control().form().pointer().release(ui::MouseButton::Left, over ? &control() : nullptr);
 }
 

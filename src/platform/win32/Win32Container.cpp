@@ -28,56 +28,7 @@ int showCommand(ui::WindowState state) {
   return SW_SHOWNORMAL;
 }
 
-struct Press {
-  ui::MouseButton button;
-  bool doubleClick;
-};
-
-Press pressOf(UINT message, WPARAM w) {
-  const bool second = GET_XBUTTON_WPARAM(w) == XBUTTON2;
-  switch (message) {
-    case WM_LBUTTONDBLCLK:
-      return {ui::MouseButton::Left, true};
-    case WM_RBUTTONDOWN:
-      return {ui::MouseButton::Right, false};
-    case WM_RBUTTONDBLCLK:
-      return {ui::MouseButton::Right, true};
-    case WM_MBUTTONDOWN:
-      return {ui::MouseButton::Middle, false};
-    case WM_MBUTTONDBLCLK:
-      return {ui::MouseButton::Middle, true};
-    case WM_XBUTTONDOWN:
-      return {second ? ui::MouseButton::Extra2 : ui::MouseButton::Extra1, false};
-    case WM_XBUTTONDBLCLK:
-      return {second ? ui::MouseButton::Extra2 : ui::MouseButton::Extra1, true};
-    default:
-      return {ui::MouseButton::Left, false};
-  }
-}
-
 }  // namespace
-
-bool isMousePress(UINT message) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_XBUTTONDOWN:
-    case WM_XBUTTONDBLCLK:
-      return true;
-    default:
-      return false;
-  }
-}
-
-MousePress mousePress(UINT message, WPARAM w, LPARAM l) {
-  const Press p = pressOf(message, w);
-  return {p.button, shiftState(GET_KEYSTATE_WPARAM(w), p.doubleClick),
-          POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}};
-}
 
 int newChildId() {
   // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Esc.
@@ -159,7 +110,7 @@ bool ContainerPeer::handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
       hover({-1, -1});
       return true;
     case WM_CAPTURECHANGED:
-      if (!releasing_ && holdsPress()) control().form().pointer().cancel();
+      if (hold_.lostBy(window(), l) && holdsPress()) control().form().pointer().cancel();
       return true;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(w) != window() || LOWORD(l) != HTCLIENT) return false;
@@ -275,31 +226,38 @@ ui::Control* ContainerPeer::graphicAt(POINT at) const {
   return nullptr;
 }
 
+// A held press takes the mouse, so that the release is seen wherever it comes;
+// a press that leaves nothing of ours held gives back what an earlier one took.
 void ContainerPeer::press(UINT message, WPARAM w, LPARAM l) {
   const MousePress p = mousePress(message, w, l);
-  ui::Control* target = graphicAt(p.at);
-  ui::Control& pressed = target != nullptr ? *target : control();
-  const ui::Rect shown = target != nullptr ? win32ui::shownBounds(*target) : ui::Rect{};
-  ui::PointerInput& pointer = control().form().pointer();
-  const bool held =
-      pointer.press(pressed, p.button, p.shift, p.at.x - shown.left, p.at.y - shown.top);
-  // The release may come outside the window: it is captured to find where.
-  if (held && target != nullptr && window() != nullptr) SetCapture(window());
+  ui::Control* graphic = graphicAt(p.at);
+  const bool held = pressPointer(window(), graphic != nullptr ? *graphic : control(), p);
+  if (window() == nullptr) return;
+  if (held) {
+    hold_.take(window());
+  } else if (!holdsPress()) {
+    hold_.giveBack(window());
+  }
 }
 
-// A graphic child of this container holds the press.
+// This container, or a graphic child of it, holds the press.
 bool ContainerPeer::holdsPress() const {
   const ui::Control* held = control().form().pointer().held();
-  return held != nullptr && held->Parent() == &control() && !held->isWindowed();
+  return held == &control() ||
+         (held != nullptr && held->Parent() == &control() && !held->isWindowed());
 }
 
 void ContainerPeer::release(LPARAM l) {
-  if (!holdsPress()) return;
-  releasing_ = true;
-  ReleaseCapture();
-  releasing_ = false;
-  control().form().pointer().release(ui::MouseButton::Left,
-                                     graphicAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)}));
+  const POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+  RECT client;
+  GetClientRect(window(), &client);
+  ui::Control* under = nullptr;
+  if (PtInRect(&client, at)) {
+    under = graphicAt(at);
+    if (under == nullptr) under = &control();
+  }
+  hold_.giveBack(window());
+  control().form().pointer().release(ui::MouseButton::Left, under);
 }
 
 void ContainerPeer::hover(POINT at) {

@@ -54,6 +54,26 @@ struct MousePress {
 bool isMousePress(UINT message);
 MousePress mousePress(UINT message, WPARAM w, LPARAM l);
 
+// Hands a press that reached `window` with the pointer over `under` to the
+// form's pointer rules, at the point of the control it belongs to; true when
+// the press holds `under`.
+bool pressPointer(HWND window, ui::Control& under, const MousePress& press);
+
+// The capture a held press takes. Taking it again would tell the window it had
+// lost it, and giving it back tells the window too: neither is the mouse lost.
+class MouseHold {
+ public:
+  void take(HWND window);
+  void giveBack(HWND window);
+  // For WM_CAPTURECHANGED, which names the window that gains the capture.
+  bool lostBy(HWND window, LPARAM gaining) const {
+    return !releasing_ && reinterpret_cast<HWND>(gaining) != window;
+  }
+
+ private:
+  bool releasing_ = false;
+};
+
 // A control with a native window of its own.
 class WindowedPeer : public Peer {
  public:
@@ -101,11 +121,12 @@ class ButtonPeer final : public WindowedPeer {
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   LRESULT press(UINT message, WPARAM w, LPARAM l);
   void release(LPARAM l);
+  void letGo();
   bool holdsPress() const;
   bool inside(LPARAM l) const;
 
   bool tracking_ = false;
-  bool releasing_ = false;  // the release, not another window, takes the capture away
+  MouseHold hold_;
 };
 
 // The form or the panel: paints its graphic children beneath its child windows
@@ -143,7 +164,7 @@ class ContainerPeer final : public WindowedPeer {
   GdiObject<HBRUSH> background_;
   ui::Control* hovered_ = nullptr;
   bool tracking_ = false;
-  bool releasing_ = false;  // the release, not another window, takes the capture away
+  MouseHold hold_;
 };
 
 // A label, the shape or the image: drawn by its parent's window.

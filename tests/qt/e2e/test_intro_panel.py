@@ -192,6 +192,15 @@ class IntroPanelTest(DisplayTestCase):
                                    if l.startswith(b"Path="))
                 self.assertEqual(got, heard)
 
+    def test_a_double_click_on_the_link_or_the_logo_starts_the_browser_once(self):
+        self.fake_browser()
+        app = self.start(env=self.env(self.bin))
+        for count, where in enumerate((LINK, LOGO), start=1):
+            app.click(*where, repeat=2)
+            self.assertTrue(wait_until(lambda: len(self.started_browsers()) >= count, timeout=5))
+            time.sleep(1.0)
+            self.assertEqual(len(self.started_browsers()), count)
+
     def test_right_click_and_release_outside_do_nothing(self):
         self.fake_browser()
         app = self.start(env=self.env(self.bin))
