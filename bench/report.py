@@ -27,13 +27,19 @@ def main():
         rows.append(("cialo.exe %s, stripped (MB)" % name, size,
                      "minimal Win32 window %.2f" % minimal, "", "<= %.1f" % aim))
     presses = press_latency.measure(int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
-    for name, values, aim in presses:
-        median = statistics.median(values) if values else float("nan")
-        rows.append((name + " (ms, median)", median, "", "", "<= %.0f" % aim))
+    for name, values, baseline, aim in presses:
+        base = ""
+        if baseline:
+            base = "%s %.1f" % (baseline[0], press_latency.median(baseline[1]))
+        unheard = sum(v is None for v in values)
+        if unheard:
+            name += ", %d of %d not heard" % (unheard, len(values))
+        rows.append((name + " (ms, median)", press_latency.median(values), base, "",
+                     "<= %.1f" % aim))
 
-    print("%-48s %10s  %-28s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
+    print("%-76s %10s  %-28s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
     for name, value, baseline, ratio, aim in rows:
-        print("%-48s %10.2f  %-28s %7s  %s" % (name, value, baseline, ratio, aim))
+        print("%-76s %10.2f  %-28s %7s  %s" % (name, value, baseline, ratio, aim))
 
 
 if __name__ == "__main__":
