@@ -37,11 +37,15 @@ AccessibleAction accessibleAction(const Control& control) {
   return AccessibleAction::None;
 }
 
+bool actionIsMouseDown(const Control& control) {
+  return accessibleAction(control) == AccessibleAction::Press && control.OnMouseDown;
+}
+
 void performAccessibleAction(Control& control) {
   if (!control.IsShowing()) return;
   switch (accessibleAction(control)) {
     case AccessibleAction::Press:
-      if (control.OnMouseDown) {
+      if (actionIsMouseDown(control)) {
         control.MouseDown(MouseButton::Left, ssLeft, control.Width() / 2, control.Height() / 2);
       } else {
         control.Click();

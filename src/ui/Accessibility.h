@@ -22,6 +22,10 @@ enum class AccessibleAction { None, Press, Click, Toggle };
 
 AccessibleAction accessibleAction(const Control& control);
 
+// Whether the action is the control's mouse-down: what a click, a system
+// button's own action, never runs.
+bool actionIsMouseDown(const Control& control);
+
 // Runs a press or a click through the same handlers as the mouse: a left press
 // at the control's middle, or a click. Nothing while the control is hidden, as
 // a hidden control takes no mouse input. A toggle is the check box's own.

@@ -56,6 +56,19 @@ TEST(Accessibility, EachControlOffersWhatTheMouseDoesWithIt) {
   }
 }
 
+// The parts of the figure name themselves on the press; a click, all that the
+// system gives a button of its own, would never run it.
+TEST(Accessibility, OnlyThePartsOfTheFigureActOnTheirMouseDown) {
+  FormFixture f;
+  for (const char* part : {"BBrzuch", "SGlowa", "BLReka", "BPReka", "BPNoga", "BLNoga", "BSzyja"}) {
+    EXPECT_TRUE(ui::actionIsMouseDown(f.control(part))) << part;
+  }
+  for (const char* other :
+       {"Form1", "Panel1", "Button1", "CBGlos", "Image3", "LWebLink1", "LGlowa", "Label1"}) {
+    EXPECT_FALSE(ui::actionIsMouseDown(f.control(other))) << other;
+  }
+}
+
 // Each action, on a fresh form and after a press that named something, leaves
 // the form as a left click of the mouse leaves it.
 TEST(Accessibility, AnActionDoesWhatALeftClickDoes) {

@@ -1,8 +1,10 @@
 #include <oleacc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "AccessibleTree.h"
@@ -18,19 +20,18 @@ using win32ui::widen;
 struct Named {
   const char* control;
   const char* name;
-  bool caption;  // the name is the control's caption, which the window shows as its text
 };
 const Named kNamed[] = {
-    {"Form1", "Kliknij część ciała", true},
-    {"BBrzuch", "brzuch", false},
-    {"BLReka", "lewa ręka", false},
-    {"BPReka", "prawa ręka", false},
-    {"BPNoga", "prawa noga", false},
-    {"BLNoga", "lewa noga", false},
-    {"BSzyja", "szyja", false},
-    {"Panel1", "plansza powitalna", false},
-    {"Button1", "OK", true},
-    {"CBGlos", "Z głosem", true},
+    {"Form1", "Kliknij część ciała"},
+    {"BBrzuch", "brzuch"},
+    {"BLReka", "lewa ręka"},
+    {"BPReka", "prawa ręka"},
+    {"BPNoga", "prawa noga"},
+    {"BLNoga", "lewa noga"},
+    {"BSzyja", "szyja"},
+    {"Panel1", "plansza powitalna"},
+    {"Button1", "OK"},
+    {"CBGlos", "Z głosem"},
 };
 
 ui::Control* find(ui::Control& at, std::string_view name) {
@@ -189,8 +190,8 @@ using AccessibilityThroughTheSystem = Win32Form;
 // Where the system's service annotates, a reader reads each name through the
 // system's proxy. Wine's service has the calls but annotates nothing (it answers
 // E_NOTIMPL): there the proxy reads a window's text, so the names that are the
-// captions still read right, and the others are left to the call's answer. The
-// window and the panel answer with an object of their own, which knows their names.
+// captions still read right. The window, the panel and the parts of the figure
+// answer with an object of their own, which knows their names.
 TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
   int annotated = 0;
   for (const Named& n : kNamed) {
@@ -198,13 +199,8 @@ TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
     const HWND w = window(n.control);
     const HRESULT answer = gPlatform->accessibleNames().name(w, control(n.control));
     ASSERT_TRUE(answer == S_OK || answer == E_NOTIMPL) << std::hex << answer;
-    const ui::ControlKind kind = control(n.control).kind();
-    if (answer == S_OK) {
-      ++annotated;
-      EXPECT_EQ(nameRead(w), widen(n.name));
-    } else if (n.caption || kind == ui::ControlKind::Form || kind == ui::ControlKind::Panel) {
-      EXPECT_EQ(nameRead(w), widen(n.name));
-    }
+    if (answer == S_OK) ++annotated;
+    EXPECT_EQ(nameRead(w), widen(n.name));
   }
   RecordProperty("annotated", annotated);
 }
@@ -532,7 +528,7 @@ TEST_F(AccessibleDrawnControls, TheReaderIsNotKeptWaitingByTheDialogOfTheAction)
 // A reader may hold an object longer than the window lives; it then only
 // learns that the object is gone.
 TEST(AccessibleDrawnControlsGone, AnObjectHeldAfterItsWindowWentAnswersThatItIsGone) {
-  accessible::ComPtr<IAccessible> form, panel;
+  accessible::ComPtr<IAccessible> form, panel, neck;
   RemoteReader reader;
   {
     ui::Application app(*gPlatform, "cialo", ui::DebugLog());
@@ -541,12 +537,13 @@ TEST(AccessibleDrawnControlsGone, AnObjectHeldAfterItsWindowWentAnswersThatItIsG
     pumpFor(100);
     form = accessible::clientOf(win32ui::windowOf(shown));
     panel = accessible::clientOf(win32ui::windowOf(*shown.Panel1));
+    neck = accessible::clientOf(win32ui::windowOf(*shown.BSzyja));
     LONG count = 0;
     ASSERT_EQ(panel->get_accChildCount(&count), S_OK);
     ASSERT_GT(count, 0);
     ASSERT_EQ(reader.fetch(win32ui::windowOf(*shown.Panel1)), S_OK);
   }
-  for (IAccessible* object : {form.Get(), panel.Get()}) {
+  for (IAccessible* object : {form.Get(), panel.Get(), neck.Get()}) {
     LONG count = -1;
     const HRESULT answer = object->get_accChildCount(&count);
     EXPECT_TRUE(answer == CO_E_OBJNOTCONNECTED || answer == RPC_E_DISCONNECTED)
@@ -556,11 +553,242 @@ TEST(AccessibleDrawnControlsGone, AnObjectHeldAfterItsWindowWentAnswersThatItIsG
     EXPECT_TRUE(FAILED(object->get_accName(id(CHILDID_SELF + 1), &name)));
     EXPECT_EQ(name, nullptr);
     EXPECT_TRUE(FAILED(object->accDoDefaultAction(id(1))));
+    EXPECT_TRUE(FAILED(object->accDoDefaultAction(id(CHILDID_SELF))));
   }
   HRESULT remote = S_OK;
   LONG count = -1;
   ASSERT_TRUE(reader.run([&] { remote = reader.object->get_accChildCount(&count); }));
   EXPECT_TRUE(remote == RPC_E_DISCONNECTED || remote == CO_E_OBJNOTCONNECTED) << std::hex << remote;
+}
+
+// The parts of the figure that are buttons: what names each, and its recording.
+struct ButtonPart {
+  const char* control;
+  const char* label;  // none: the part names itself on its own caption
+  const char* recording;
+};
+const ButtonPart kButtonParts[] = {
+    {"BSzyja", "LSzyja", "szyja"}, {"BPReka", "LRReka", "reka"}, {"BLReka", "LLReka", "reka"},
+    {"BPNoga", "LRNoga", "noga"},  {"BLNoga", "LLNoga", "noga"}, {"BBrzuch", nullptr, "brzuch"},
+};
+
+using Names = std::vector<std::string>;
+
+class AccessibleParts : public Win32Form {
+ protected:
+  // Black pixels where the label shows on the screen: the letters of its name.
+  int lettersOf(const char* label) const {
+    const Pixels shot(formWindow);
+    const ui::Rect r = win32ui::shownBounds(control(label));
+    int dark = 0;
+    for (int y = std::max(0, r.top); y < std::min(shot.height(), r.bottom()); ++y) {
+      for (int x = std::max(0, r.left); x < std::min(shot.width(), r.right()); ++x) {
+        dark += shot.at(x, y) == RGB(0, 0, 0);
+      }
+    }
+    return dark;
+  }
+};
+
+// A reader presses a part as a switch user does: its name shows on the screen
+// and its recording starts, as for a press of the mouse.
+TEST_F(AccessibleParts, PressNamesEachPartOnTheScreenAndStartsItsRecording) {
+  recordSounds();
+  RemoteReader reader;
+  for (const ButtonPart& p : kButtonParts) {
+    SCOPED_TRACE(p.control);
+    sounds.clear();
+    const int lettersBefore = p.label != nullptr ? lettersOf(p.label) : 0;
+    const HWND button = window(p.control);
+    EXPECT_EQ(windowText(button), L"");
+    ASSERT_EQ(reader.fetch(button), S_OK);
+    const Element self{reader.object, id(CHILDID_SELF)};
+    std::wstring action, name;
+    HRESULT pressed = E_FAIL;
+    ASSERT_TRUE(reader.run([&] {
+      action = self.defaultAction();
+      name = self.name();
+      pressed = self.doDefaultAction();
+    }));
+    EXPECT_EQ(action, L"Press");
+    EXPECT_EQ(name, widen(ui::accessibleName(control(p.control))));
+    ASSERT_EQ(pressed, S_OK);
+    ASSERT_TRUE(pumpUntil([&] { return !sounds.empty(); }));
+    EXPECT_EQ(sounds, Names{p.recording});
+    if (p.label != nullptr) {
+      EXPECT_EQ(visibleNames(), Names{p.label});
+      EXPECT_GT(lettersOf(p.label), lettersBefore + 30) << "its name drawn where it shows";
+    } else {
+      EXPECT_TRUE(visibleNames().empty());
+      EXPECT_EQ(windowText(button), L"brzuch") << "the trunk's caption names it";
+    }
+  }
+}
+
+// Behind the modal dialog a press does nothing, as the mouse's does.
+TEST_F(AccessibleParts, APressDoesNothingWhileAModalDialogIsUp) {
+  gPlatform->soundService = [this](const std::string& name) {
+    sounds.push_back(name);
+    return false;
+  };
+  const auto neck = accessible::clientOf(window("BSzyja"));
+  const auto arm = accessible::clientOf(window("BLReka"));
+  bool blocked = false;
+  HRESULT pressed = E_FAIL;
+  Names soundsMeanwhile, shownMeanwhile;
+  DialogWatcher watcher(DialogWatcher::Answer::Ok, [&] {
+    blocked = !IsWindowEnabled(formWindow);
+    recordSounds();
+    pressed = arm->accDoDefaultAction(id(CHILDID_SELF));
+    // The press's turn comes while the dialog is up.
+    pumpFor(200);
+    soundsMeanwhile = sounds;
+    shownMeanwhile = visibleNames();
+  });
+  ASSERT_EQ(neck->accDoDefaultAction(id(CHILDID_SELF)), S_OK);
+  ASSERT_TRUE(pumpUntil([&] { return !watcher.seen().empty(); }));
+  pumpFor(200);
+  EXPECT_TRUE(blocked) << "the dialog disables the window";
+  EXPECT_EQ(pressed, S_OK) << "the reader is answered";
+  EXPECT_EQ(soundsMeanwhile, Names{"szyja"});
+  EXPECT_EQ(shownMeanwhile, Names{"LSzyja"});
+  EXPECT_EQ(sounds, Names{"szyja"}) << "nor later, once the dialog closed";
+  EXPECT_EQ(visibleNames(), Names{"LSzyja"});
+  EXPECT_EQ(watcher.seen().size(), 1u);
+
+  ASSERT_EQ(arm->accDoDefaultAction(id(CHILDID_SELF)), S_OK);
+  ASSERT_TRUE(pumpUntil([&] { return sounds.size() == 2; }));
+  EXPECT_EQ(sounds, (Names{"szyja", "reka"})) << "after the dialog a press works again";
+  EXPECT_EQ(visibleNames(), Names{"LLReka"});
+}
+
+// The system's own object for a button, made afresh.
+accessible::ComPtr<IAccessible> standardObject(HWND window) {
+  accessible::ComPtr<IAccessible> object;
+  if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(object.GetAddressOf())))) {
+    throw std::runtime_error("no standard object");
+  }
+  return object;
+}
+
+struct Read {
+  HRESULT answer;
+  std::wstring text;
+  bool operator==(const Read&) const = default;
+};
+void PrintTo(const Read& r, std::ostream* out) {
+  *out << std::hex << r.answer << " '" << win32ui::narrow(r.text) << "'";
+}
+
+Read readText(IAccessible* object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+  BSTR text = nullptr;
+  const HRESULT answer = (object->*get)(id(CHILDID_SELF), &text);
+  Read r{answer, text != nullptr ? std::wstring(text) : std::wstring()};
+  SysFreeString(text);
+  return r;
+}
+
+Read readVariant(const std::function<HRESULT(VARIANT*)>& get) {
+  VARIANT v;
+  VariantInit(&v);
+  const HRESULT answer = get(&v);
+  Read r{answer, v.vt == VT_I4 ? std::to_wstring(v.lVal) : L"vt " + std::to_wstring(v.vt)};
+  VariantClear(&v);
+  return r;
+}
+
+// A part's object tells all but its name, role and action as the system's own
+// object for a button tells it: its state, place, focus, parent and neighbours.
+TEST_F(AccessibleParts, AllElseIsWhatTheSystemTellsOfAButton) {
+  for (const ButtonPart& p : kButtonParts) {
+    SCOPED_TRACE(p.control);
+    const HWND button = window(p.control);
+    SetFocus(button);
+    const auto own = accessible::clientOf(button);
+    const auto standard = standardObject(button);
+    const auto both = [&](const std::function<Read(IAccessible*)>& read) {
+      EXPECT_EQ(read(own.Get()), read(standard.Get()));
+    };
+    for (auto get : {&IAccessible::get_accValue, &IAccessible::get_accDescription,
+                     &IAccessible::get_accHelp, &IAccessible::get_accKeyboardShortcut}) {
+      both([&](IAccessible* o) { return readText(o, get); });
+    }
+    EXPECT_EQ(readVariant([&](VARIANT* v) { return own->get_accRole(id(CHILDID_SELF), v); }),
+              (Read{S_OK, std::to_wstring(ROLE_SYSTEM_PUSHBUTTON)}));
+    const Read state =
+        readVariant([&](VARIANT* v) { return own->get_accState(id(CHILDID_SELF), v); });
+    ASSERT_EQ(state.answer, S_OK);
+    EXPECT_NE(std::stol(state.text) & STATE_SYSTEM_FOCUSED, 0);
+    both([](IAccessible* o) {
+      return readVariant([&](VARIANT* v) { return o->get_accState(id(CHILDID_SELF), v); });
+    });
+    both(
+        [](IAccessible* o) { return readVariant([&](VARIANT* v) { return o->get_accFocus(v); }); });
+    RECT r;
+    GetWindowRect(button, &r);
+    EXPECT_EQ((Element{own, id(CHILDID_SELF)}.location()),
+              (ui::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}));
+    both([](IAccessible* o) {
+      const ui::Rect at = Element{o, id(CHILDID_SELF)}.location();
+      return Read{S_OK, std::to_wstring(at.left) + L"," + std::to_wstring(at.top) + L"," +
+                            std::to_wstring(at.width) + L"," + std::to_wstring(at.height)};
+    });
+    both([](IAccessible* o) {
+      LONG count = -1;
+      const HRESULT answer = o->get_accChildCount(&count);
+      return Read{answer, std::to_wstring(count)};
+    });
+    both([&](IAccessible* o) {
+      const POINT middle = onScreen(p.control, 5, 5);
+      return readVariant([&](VARIANT* v) { return o->accHitTest(middle.x, middle.y, v); });
+    });
+    for (LONG direction : {NAVDIR_NEXT, NAVDIR_PREVIOUS, NAVDIR_FIRSTCHILD}) {
+      both([&](IAccessible* o) {
+        return readVariant(
+            [&](VARIANT* v) { return o->accNavigate(direction, id(CHILDID_SELF), v); });
+      });
+    }
+    // The parent: the button's window object, as the system's.
+    both([](IAccessible* o) {
+      IDispatch* parent = nullptr;
+      const HRESULT answer = o->get_accParent(&parent);
+      accessible::ComPtr<IAccessible> object;
+      if (parent != nullptr) parent->QueryInterface(IID_PPV_ARGS(object.GetAddressOf()));
+      if (parent != nullptr) parent->Release();
+      HWND shown = nullptr;
+      if (object != nullptr) WindowFromAccessibleObject(object.Get(), &shown);
+      const Read role = object == nullptr ? Read{E_FAIL, L""} : readVariant([&](VARIANT* v) {
+        return object->get_accRole(id(CHILDID_SELF), v);
+      });
+      return Read{answer, role.text + L" of " + std::to_wstring(reinterpret_cast<INT_PTR>(shown))};
+    });
+    HWND shown = nullptr;
+    EXPECT_EQ(WindowFromAccessibleObject(own.Get(), &shown), S_OK);
+    EXPECT_EQ(shown, button);
+  }
+}
+
+// "OK" and the check box keep the system's own object, and with it its action.
+TEST_F(AccessibleParts, OnlyThePartsAnswerWithAnObjectOfTheirOwn) {
+  for (const char* other : {"Button1", "CBGlos"}) {
+    EXPECT_EQ(SendMessageW(window(other), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0)
+        << other;
+  }
+  for (const ButtonPart& p : kButtonParts) {
+    const LRESULT answer =
+        SendMessageW(window(p.control), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    EXPECT_GT(answer, 0) << p.control;
+    accessible::ComPtr<IAccessible> object;
+    if (answer > 0) {
+      ObjectFromLresult(answer, __uuidof(IAccessible), 0,
+                        reinterpret_cast<void**>(object.GetAddressOf()));
+    }
+    EXPECT_NE(object, nullptr) << p.control;
+    EXPECT_EQ(SendMessageW(window(p.control), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_WINDOW)),
+              0)
+        << "the window object stays the system's";
+  }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/win32/Win32Peers.h"
-#include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/Accessibility.h"
 
@@ -15,48 +14,6 @@ namespace win32ui {
 namespace {
 
 using Microsoft::WRL::ComPtr;
-
-// Posted to the container window: run the action of its child at this index.
-constexpr UINT kRunAccessibleAction = WM_APP + 0x5A1;
-
-LONG roleOf(ui::AccessibleRole role) {
-  switch (role) {
-    case ui::AccessibleRole::Window:
-      return ROLE_SYSTEM_WINDOW;
-    case ui::AccessibleRole::PushButton:
-      return ROLE_SYSTEM_PUSHBUTTON;
-    case ui::AccessibleRole::CheckBox:
-      return ROLE_SYSTEM_CHECKBUTTON;
-    case ui::AccessibleRole::Grouping:
-      return ROLE_SYSTEM_GROUPING;
-    case ui::AccessibleRole::StaticText:
-      return ROLE_SYSTEM_STATICTEXT;
-    case ui::AccessibleRole::Link:
-      return ROLE_SYSTEM_LINK;
-    case ui::AccessibleRole::Graphic:
-      break;
-  }
-  return ROLE_SYSTEM_GRAPHIC;
-}
-
-const wchar_t* actionName(ui::AccessibleAction action) {
-  switch (action) {
-    case ui::AccessibleAction::Press:
-      return L"Press";
-    case ui::AccessibleAction::Click:
-      return L"Click";
-    case ui::AccessibleAction::Toggle:  // the check box, a window with the system's own action
-    case ui::AccessibleAction::None:
-      break;
-  }
-  return nullptr;
-}
-
-HRESULT giveText(const std::wstring& text, BSTR* out) {
-  if (text.empty()) return S_FALSE;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
-}
 
 VARIANT childId(LONG id) {
   VARIANT v;
@@ -168,7 +125,7 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
     if (name != nullptr && connected() && id.vt == VT_I4 && id.lVal == CHILDID_SELF) {
       *name = nullptr;
-      return giveText(widen(ui::accessibleName(*link_->container)), name);
+      return giveAccessibleText(widen(ui::accessibleName(*link_->control)), name);
     }
     return text(id, name, &IAccessible::get_accName,
                 [](const ui::Control& c) { return widen(ui::accessibleName(c)); });
@@ -187,7 +144,7 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR* action) override {
     return text(id, action, &IAccessible::get_accDefaultAction, [](const ui::Control& c) {
-      const wchar_t* name = actionName(ui::accessibleAction(c));
+      const wchar_t* name = accessibleActionName(ui::accessibleAction(c));
       return std::wstring(name != nullptr ? name : L"");
     });
   }
@@ -198,7 +155,7 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
     if (!connected()) return CO_E_OBJNOTCONNECTED;
     const ui::Control* c = drawnControl(id);
     if (c == nullptr) return standard_->get_accRole(id, role);
-    *role = childId(roleOf(ui::accessibleRole(*c)));
+    *role = childId(accessibleRoleOf(ui::accessibleRole(*c)));
     return S_OK;
   }
 
@@ -327,9 +284,7 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
     const ui::Control* c = drawnControl(id);
     if (c == nullptr) return standard_->accDoDefaultAction(id);
     if (ui::accessibleAction(*c) == ui::AccessibleAction::None) return DISP_E_MEMBERNOTFOUND;
-    // Later, from the event loop: the handler may show a modal dialog, and the
-    // assistive technology waits for this call's answer.
-    const auto& all = link_->container->children();
+    const auto& all = link_->control->children();
     for (size_t i = 0; i < all.size(); ++i) {
       if (all[i].get() != c) continue;
       return PostMessageW(link_->window, kRunAccessibleAction, i, 0) ? S_OK : E_FAIL;
@@ -388,7 +343,7 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
  private:
   ~ContainerObject() = default;
 
-  bool connected() const { return link_->container != nullptr && IsWindow(link_->window); }
+  bool connected() const { return link_->control != nullptr && IsWindow(link_->window); }
 
   LONG standardCount() const {
     LONG count = 0;
@@ -398,7 +353,7 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
   // The controls the window draws, in their creation order.
   std::vector<ui::Control*> drawn() const {
     std::vector<ui::Control*> found;
-    for (const auto& child : link_->container->children()) {
+    for (const auto& child : link_->control->children()) {
       if (!child->isWindowed()) found.push_back(child.get());
     }
     return found;
@@ -440,7 +395,7 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
     if constexpr (std::is_same_v<Own, std::nullptr_t>) {
       return S_FALSE;
     } else {
-      return giveText(own(*c), out);
+      return giveAccessibleText(own(*c), out);
     }
   }
 
@@ -450,65 +405,33 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
   size_t position_ = 0;
 };
 
-// As for the mouse: not while a modal dialog disables the window.
-bool takesInput(HWND window) {
-  HWND root = GetAncestor(window, GA_ROOT);
-  return root != nullptr && IsWindowEnabled(root);
-}
-
 }  // namespace
 
-AccessibleContainer::~AccessibleContainer() {
-  disconnect();
-}
+AccessibleContainer::AccessibleContainer(ui::Control& container, Win32Platform& platform)
+    : container_(container),
+      server_(container, platform,
+              [](std::shared_ptr<AccessibleLink> link, ComPtr<IAccessible> standard) {
+                return new (std::nothrow) ContainerObject(std::move(link), std::move(standard));
+              }) {}
 
 bool AccessibleContainer::handle(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
   switch (message) {
     case WM_GETOBJECT:
-      if (static_cast<DWORD>(l) != static_cast<DWORD>(OBJID_CLIENT) || gone_) return false;
-      result = answer(window, w);
+      if (static_cast<DWORD>(l) != static_cast<DWORD>(OBJID_CLIENT)) return false;
+      result = server_.answer(window, w);
       return result != 0;
     case kRunAccessibleAction: {
       const auto& all = container_.children();
-      if (w < all.size() && !all[w]->isWindowed() && takesInput(window)) {
-        ui::performAccessibleAction(*all[w]);
-      }
+      if (w < all.size() && !all[w]->isWindowed()) runAccessibleAction(window, *all[w]);
       result = 0;
       return true;
     }
     case WM_DESTROY:
-      gone_ = true;
-      disconnect();
+      server_.windowGoes();
       return false;
     default:
       return false;
   }
-}
-
-LRESULT AccessibleContainer::answer(HWND window, WPARAM w) {
-  if (object_ == nullptr) {
-    // The object goes to its caller through COM, also within this process.
-    if (!platform_.startCom()) return 0;
-    ComPtr<IAccessible> standard;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(standard.GetAddressOf())))) {
-      return 0;
-    }
-    link_ = std::make_shared<AccessibleLink>(AccessibleLink{&container_, window});
-    object_.Attach(new (std::nothrow) ContainerObject(link_, std::move(standard)));
-    if (object_ == nullptr) return 0;
-  }
-  const LRESULT result = LresultFromObject(__uuidof(IAccessible), w, object_.Get());
-  return result > 0 ? result : 0;
-}
-
-// Whoever still holds an object handed out is told that it is gone: a caller in
-// another apartment by COM, one in this apartment by every call's answer.
-void AccessibleContainer::disconnect() {
-  if (link_ != nullptr) link_->container = nullptr;
-  link_.reset();
-  if (object_ != nullptr) CoDisconnectObject(object_.Get(), 0);
-  object_.Reset();
 }
 
 }  // namespace win32ui

@@ -2,22 +2,12 @@
 
 #include <windows.h>
 
-#include <oleacc.h>
-#include <wrl/client.h>
-
-#include <memory>
-
+#include "platform/win32/Win32AccessibleServer.h"
 #include "ui/Control.h"
 
 namespace win32ui {
 
 class Win32Platform;
-
-// What an object handed out still reaches: nothing once its window goes.
-struct AccessibleLink {
-  ui::Control* container = nullptr;
-  HWND window = nullptr;
-};
 
 // The accessible object of the form's or the panel's client area: the system's
 // own for the window and its child windows, with the controls the window draws
@@ -25,9 +15,7 @@ struct AccessibleLink {
 // roles and actions, as the other back end shows them.
 class AccessibleContainer {
  public:
-  AccessibleContainer(ui::Control& container, Win32Platform& platform)
-      : container_(container), platform_(platform) {}
-  ~AccessibleContainer();
+  AccessibleContainer(ui::Control& container, Win32Platform& platform);
   AccessibleContainer(const AccessibleContainer&) = delete;
   AccessibleContainer& operator=(const AccessibleContainer&) = delete;
 
@@ -37,14 +25,8 @@ class AccessibleContainer {
   bool handle(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result);
 
  private:
-  LRESULT answer(HWND window, WPARAM w);
-  void disconnect();
-
   ui::Control& container_;
-  Win32Platform& platform_;
-  std::shared_ptr<AccessibleLink> link_;
-  Microsoft::WRL::ComPtr<IAccessible> object_;
-  bool gone_ = false;
+  AccessibleServer server_;
 };
 
 }  // namespace win32ui

@@ -56,6 +56,7 @@ LRESULT CALLBACK ButtonPeer::procedure(HWND window, UINT message, WPARAM w, LPAR
 
 LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
   HWND own = window();
+  if (LRESULT answer = 0; accessible_.handle(own, message, w, l, answer)) return answer;
   if (isMousePress(message)) return press(message, w, l);
   switch (message) {
     case WM_MOUSEMOVE:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/Win32AccessibleButton.h"
 #include "platform/win32/Win32AccessibleContainer.h"
 #include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Picture.h"
@@ -116,6 +117,9 @@ class ButtonPeer final : public WindowedPeer {
   void sync(ui::Property property) override;
 
  private:
+  // The client object that assistive technology asks a part of the figure for.
+  AccessibleButton accessible_{control(), platform()};
+
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                     DWORD_PTR self);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);

@@ -1,0 +1,77 @@
+#include "platform/win32/Win32AccessibleServer.h"
+
+#include "platform/win32/Win32Platform.h"
+
+namespace win32ui {
+
+LRESULT AccessibleServer::answer(HWND window, WPARAM w) {
+  if (gone_) return 0;
+  if (object_ == nullptr) {
+    // The object goes to its caller through COM, also within this process.
+    if (!platform_.startCom()) return 0;
+    Microsoft::WRL::ComPtr<IAccessible> standard;
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(standard.GetAddressOf())))) {
+      return 0;
+    }
+    link_ = std::make_shared<AccessibleLink>(AccessibleLink{&control_, window});
+    object_.Attach(make_(link_, std::move(standard)));
+    if (object_ == nullptr) return 0;
+  }
+  const LRESULT result = LresultFromObject(__uuidof(IAccessible), w, object_.Get());
+  return result > 0 ? result : 0;
+}
+
+void AccessibleServer::disconnect() {
+  if (link_ != nullptr) link_->control = nullptr;
+  link_.reset();
+  if (object_ != nullptr) CoDisconnectObject(object_.Get(), 0);
+  object_.Reset();
+}
+
+LONG accessibleRoleOf(ui::AccessibleRole role) {
+  switch (role) {
+    case ui::AccessibleRole::Window:
+      return ROLE_SYSTEM_WINDOW;
+    case ui::AccessibleRole::PushButton:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case ui::AccessibleRole::CheckBox:
+      return ROLE_SYSTEM_CHECKBUTTON;
+    case ui::AccessibleRole::Grouping:
+      return ROLE_SYSTEM_GROUPING;
+    case ui::AccessibleRole::StaticText:
+      return ROLE_SYSTEM_STATICTEXT;
+    case ui::AccessibleRole::Link:
+      return ROLE_SYSTEM_LINK;
+    case ui::AccessibleRole::Graphic:
+      break;
+  }
+  return ROLE_SYSTEM_GRAPHIC;
+}
+
+const wchar_t* accessibleActionName(ui::AccessibleAction action) {
+  switch (action) {
+    case ui::AccessibleAction::Press:
+      return L"Press";
+    case ui::AccessibleAction::Click:
+      return L"Click";
+    case ui::AccessibleAction::Toggle:
+    case ui::AccessibleAction::None:
+      break;
+  }
+  return nullptr;
+}
+
+void runAccessibleAction(HWND window, ui::Control& control) {
+  HWND root = GetAncestor(window, GA_ROOT);
+  if (root == nullptr || !IsWindowEnabled(root)) return;
+  ui::performAccessibleAction(control);
+}
+
+HRESULT giveAccessibleText(const std::wstring& text, BSTR* out) {
+  if (text.empty()) return S_FALSE;
+  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace win32ui
