@@ -33,6 +33,16 @@ class SoundOutput {
 
 std::unique_ptr<SoundOutput> createSoundOutput();
 
+// Whether the toolkit can open the display that its options and environment
+// name, found out before it tries: nothing when it can, else the one line to
+// say which display did not answer.
+std::optional<std::string> displayProblem(int argc, char** argv);
+
+// From now on a write to a pipe whose reader has gone (standard error piped
+// into a program that has ended) fails instead of ending the program. The
+// programs it starts begin with the system's default again.
+void ignoreBrokenPipes();
+
 // Starts the command line's program with its arguments, without a shell and
 // without waiting. The program is the line's first word: a line that begins
 // with a blank names none, and starts nothing. Throws ui::Error

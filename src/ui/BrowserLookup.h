@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -23,8 +24,15 @@ struct BrowserCommand {
   bool operator==(const BrowserCommand&) const = default;
 };
 
-// The full name of the first directory of the search path holding `name` (with
-// the executable suffix) as an executable file; empty when none does.
+// Whether a folder of the search path is named in full, from a root, as the
+// host's system reads it: /usr/bin; on Windows C:\Windows or \\server\share,
+// but not \Windows (on the working directory's drive) nor C:Windows (in that
+// drive's working directory). Any other folder depends on where the program
+// was started from.
+bool isAbsoluteFolder(const BrowserHost& host, std::string_view folder);
+
+// The full name of the first absolute directory of the search path holding
+// `name` (with the executable suffix) as an executable file; empty when none does.
 std::string findInSearchPath(const BrowserHost& host, const std::string& name);
 
 // On Windows the URL handler of rundll32; otherwise, or when that is missing,

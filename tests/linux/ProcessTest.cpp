@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "../unit/TempDir.h"
@@ -92,6 +94,38 @@ TEST(PosixProcess, TheProgramInheritsNoDescriptorOfOursButTheStandardOnes) {
   ::close(fd);
   EXPECT_NE(listing.find(out.string()), std::string::npos) << "its output is listed: " << listing;
   EXPECT_EQ(listing.find(leaked.string()), std::string::npos) << listing;
+}
+
+// Puts SIGPIPE's disposition back as it was.
+class SigpipeDisposition {
+ public:
+  SigpipeDisposition() { ::sigaction(SIGPIPE, nullptr, &saved_); }
+  ~SigpipeDisposition() { ::sigaction(SIGPIPE, &saved_, nullptr); }
+  SigpipeDisposition(const SigpipeDisposition&) = delete;
+  SigpipeDisposition& operator=(const SigpipeDisposition&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
+
+TEST(PosixProcess, TheProgramIgnoresBrokenPipesAndWhatItStartsDoesNot) {
+  TempDir dir;
+  SigpipeDisposition restore;
+  services::ignoreBrokenPipes();
+  struct sigaction now {};
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  // The shell keeps the signals it was given ignored; the kernel lists them.
+  const fs::path out = dir.path() / "signals";
+  services::startDetachedProcess("/bin/sh -c 'grep ^SigIgn: /proc/$$/status > " + out.string() +
+                                 "'");
+  std::istringstream line(readWhenWritten(out));
+  std::string label;
+  unsigned long long ignored = ~0ULL;
+  line >> label >> std::hex >> ignored;
+  ASSERT_EQ(label, "SigIgn:");
+  EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U)
+      << "SIGPIPE ignored in the started program: " << std::hex << ignored;
 }
 
 }  // namespace

@@ -3,12 +3,20 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <set>
 
 #include "FakePlatform.h"
 #include "TempDir.h"
 #include "form/BrowserCommandLine.h"
 #include "form/WebAddress.h"
 #include "ui/CommandLine.h"
+
+namespace ui {
+// How a failed expectation shows a browser command.
+void PrintTo(const BrowserCommand& command, std::ostream* out) {
+  *out << "{\"" << command.path << "\", \"" << command.params << "\"}";
+}
+}  // namespace ui
 
 namespace {
 
@@ -113,7 +121,7 @@ class SearchPath : public ::testing::Test {
     std::filesystem::permissions(p, executable ? perms(0755) : perms(0644));
   }
   ui::BrowserHost host(const std::string& path) {
-    return {.windows = false,
+    return {.windows = kSystemRules == kWindows,
             .searchPath = path,
             .listSeparator = kListSeparator,
             .directorySeparator = kDirectorySeparator,
@@ -161,21 +169,137 @@ TEST_F(SearchPath, NothingFoundGivesAnEmptyPathAndTheQuotedTemplate) {
   EXPECT_EQ(ui::findDefaultBrowser(host("")), (ui::BrowserCommand{"", "\"%s\""}));
 }
 
-TEST_F(SearchPath, WindowsUsesTheUrlHandlerOfRundll32) {
-  const auto sys = dir("system32"), other = dir("bin");
-  file(sys / "rundll32.exe", true);
-  file(other / "firefox.exe", true);
-  auto windows = host(other.string() + ";" + sys.string());
-  windows.directorySeparator = kDirectorySeparator;
-  windows.windows = true;
-  windows.listSeparator = ';';
-  windows.executableSuffix = ".exe";
-  EXPECT_EQ(
-      ui::findDefaultBrowser(windows),
-      (ui::BrowserCommand{(sys / "rundll32.exe").string(), "url.dll,FileProtocolHandler %s"}));
-  std::filesystem::remove(sys / "rundll32.exe");
+// A system of the lookup's own: which files are programs, and which names the
+// lookup asked about.
+struct FakeFiles {
+  std::set<std::string> programs;
+  std::vector<std::string> asked{};
+  ui::BrowserHost host(bool windows, const std::string& path) {
+    return {.windows = windows,
+            .searchPath = path,
+            .listSeparator = windows ? ';' : ':',
+            .directorySeparator = windows ? '\\' : '/',
+            .executableSuffix = windows ? ".exe" : "",
+            .isExecutable = [this](const std::string& file) {
+              asked.push_back(file);
+              return programs.count(file) > 0;
+            }};
+  }
+};
+
+TEST(SearchPathFolder, OnlyAFolderNamedFromARootIsAbsolute) {
+  struct Case {
+    bool windows;
+    const char* folder;
+    bool absolute;
+  };
+  const Case cases[] = {
+      {false, "/usr/bin", true},
+      {false, "/", true},
+      {false, "//usr/bin", true},
+      {false, "/usr/../tmp", true},
+      {false, "", false},
+      {false, ".", false},
+      {false, "..", false},
+      {false, "bin", false},
+      {false, "./bin", false},
+      {false, "../bin", false},
+      {false, "~/bin", false},  // no shell here to expand the tilde
+      {false, " /usr/bin", false},
+      {false, "C:\\Windows", false},
+      {true, "C:\\Windows\\system32", true},
+      {true, "c:\\", true},
+      {true, "Z:/usr/bin", true},
+      {true, "\\\\server\\share\\bin", true},
+      {true, "//server/share/bin", true},
+      {true, "\\\\?\\C:\\Windows", true},
+      {true, "\\\\.\\C:\\Windows", true},
+      {true, "", false},
+      {true, ".", false},
+      {true, ".\\bin", false},
+      {true, "bin", false},
+      {true, "..\\bin", false},
+      {true, "\\Windows", false},  // the root of the working directory's drive
+      {true, "/usr/bin", false},   // the same
+      {true, "C:Windows", false},  // the working directory of drive C
+      {true, "C:", false},
+      {true, "\\\\", false},
+      {true, "\\\\\\server", false},
+      {true, "1:\\Windows", false},
+      {true, "\"C:\\Windows\"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::isAbsoluteFolder({.windows = c.windows}, c.folder), c.absolute)
+        << (c.windows ? "Windows: " : "POSIX: ") << c.folder;
+  }
+}
+
+TEST(SearchPathFolder, RelativeFoldersAreNeverAskedAndTheFindIsAbsolute) {
+  struct Case {
+    bool windows;
+    std::string path;
+    ui::BrowserCommand expected;
+  };
+  const ui::BrowserCommand none{"", "\"%s\""};
+  const Case cases[] = {
+      {false, ".:/usr/bin", {"/usr/bin/xdg-open", "\"%s\""}},
+      {false, "bin:/usr/bin", {"/usr/bin/xdg-open", "\"%s\""}},
+      {false, "./bin:/usr/bin", {"/usr/bin/xdg-open", "\"%s\""}},
+      {false,
+       "::.:..:~/bin:../bin:/usr/local/bin/:/usr/bin",
+       {"/usr/local/bin/xdg-open", "\"%s\""}},
+      {false, ".:bin:./bin", none},
+      {true,
+       ".;C:\\Windows\\system32",
+       {"C:\\Windows\\system32\\rundll32.exe", "url.dll,FileProtocolHandler %s"}},
+      {true,
+       "bin;.\\bin;\\Windows\\system32;C:Windows\\system32;\\\\srv\\share",
+       {"\\\\srv\\share\\rundll32.exe", "url.dll,FileProtocolHandler %s"}},
+      {true, ".;bin;;\\Windows\\system32;C:", none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FakeFiles files;
+    // Every name the lookup could ask about is a program, relative ones too.
+    const char* const inFolders[] = {"",
+                                     ".",
+                                     "..",
+                                     "~/bin",
+                                     "bin",
+                                     "./bin",
+                                     "../bin",
+                                     "/usr/local/bin",
+                                     "/usr/bin",
+                                     ".\\bin",
+                                     "\\Windows\\system32",
+                                     "C:Windows\\system32",
+                                     "C:",
+                                     "C:\\Windows\\system32",
+                                     "\\\\srv\\share"};
+    for (const std::string folder : inFolders) {
+      for (const char* name : {"xdg-open", "rundll32.exe"}) {
+        for (const char* separator : {"/", "\\"}) files.programs.insert(folder + separator + name);
+        files.programs.insert(folder + name);
+      }
+    }
+    EXPECT_EQ(ui::findDefaultBrowser(files.host(c.windows, c.path)), c.expected);
+    for (const std::string& asked : files.asked) {
+      const std::string folder = asked.substr(0, asked.find_last_of(c.windows ? "\\" : "/"));
+      EXPECT_TRUE(ui::isAbsoluteFolder({.windows = c.windows}, folder)) << "asked about " << asked;
+    }
+  }
+}
+
+TEST(SearchPathFolder, WindowsUsesTheUrlHandlerOfRundll32ElseAKnownBrowser) {
+  FakeFiles files;
+  files.programs = {"C:\\Windows\\system32\\rundll32.exe", "D:\\bin\\firefox.exe"};
+  const ui::BrowserHost windows = files.host(true, "D:\\bin;C:\\Windows\\system32");
   EXPECT_EQ(ui::findDefaultBrowser(windows),
-            (ui::BrowserCommand{(other / "firefox.exe").string(), "\"%s\""}));
+            (ui::BrowserCommand{"C:\\Windows\\system32\\rundll32.exe",
+                                "url.dll,FileProtocolHandler %s"}));
+  files.programs.erase("C:\\Windows\\system32\\rundll32.exe");
+  EXPECT_EQ(ui::findDefaultBrowser(windows),
+            (ui::BrowserCommand{"D:\\bin\\firefox.exe", "\"%s\""}));
 }
 
 TEST(CommandLine, SplitsLikeAShellWithoutExpandingAnything) {

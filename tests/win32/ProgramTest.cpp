@@ -291,6 +291,52 @@ TEST_F(WebLinkWithLog, BothLinksStartTheUrlHandlerOfRundll32FoundOnThePath) {
   EXPECT_EQ(readFile(log_), lines);
 }
 
+// Runs in the given directory while it lives.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::wstring& dir) {
+    GetCurrentDirectoryW(MAX_PATH, previous_);
+    SetCurrentDirectoryW(dir.c_str());
+  }
+  ~WorkingDirectory() { SetCurrentDirectoryW(previous_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  wchar_t previous_[MAX_PATH] = {};
+};
+
+// Decoys of rundll32 in the working directory and in its folder bin, which
+// relative folders of the search path name, and the one to start in a folder
+// named in full after them. Each writes down how it was started.
+TEST_F(WebLinkTest, ARundll32InTheWorkingDirectoryOrARelativeFolderOfThePathNeverRuns) {
+  Directory dir;
+  const std::wstring system = dir.path() + L"\\system32";
+  ASSERT_TRUE(CreateDirectoryW(system.c_str(), nullptr));
+  for (const std::wstring& folder : {dir.path(), dir.path() + L"\\bin", system}) {
+    ASSERT_TRUE(CopyFileW(windowsPath(CIALO_RECORDER).c_str(), (folder + L"\\rundll32.exe").c_str(),
+                          FALSE));
+  }
+  WorkingDirectory here(dir.path());
+  // The working directory's path from its drive's root, and in its drive's
+  // working directory: both name it without being absolute.
+  const std::wstring fromRoot = dir.path().substr(2);
+  for (const std::wstring& first :
+       {std::wstring(L"."), std::wstring(L"bin"), std::wstring(L".\\bin"),
+        std::wstring(L"..\\") + dir.path().substr(dir.path().rfind(L'\\') + 1), fromRoot,
+        dir.path().substr(0, 2) + L"bin"}) {
+    SCOPED_TRACE(narrow(first));
+    Environment env;
+    env.set(L"PATH", first + L";" + system + L";" + environment(L"PATH"));
+    env.set(L"CIALO_RECORD_FILE", dir.path() + L"\\record.txt");
+    DeleteFileW((dir.path() + L"\\record.txt").c_str());
+    pressAndRelease(Button::Left, onScreen("LWebLink1", 5, 5));
+    ASSERT_TRUE(waitForFile(dir.path() + L"\\record.txt"));
+    EXPECT_EQ(readFile(dir.path() + L"\\record.txt"),
+              narrow(system) + "\\rundll32.exe url.dll,FileProtocolHandler http://www.example.org");
+  }
+}
+
 TEST_F(WebLinkTest, AFailedStartShowsTheErrorBoxAndOkGoesOn) {
   Environment env;
   env.set(L"PATH", L"Z:\\no-such-directory-of-cialo");

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +32,23 @@ void keepDescriptorsFromTheProgram() {
   for (int fd = 3; fd < last; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
+// In the child, before its exec: an ignored signal stays ignored across exec,
+// and a browser expects SIGPIPE to end it as it ends any program.
+void giveBackBrokenPipes() {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(SIGPIPE, &standard, nullptr);
+}
+
 }  // namespace
+
+void ignoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+}
 
 // The started program is not our child, so it leaves no zombie, and it inherits
 // no descriptor of ours but the standard input and outputs.
@@ -67,6 +84,7 @@ void startDetachedProcess(const std::string& commandLine) {
     }
     if (grandchild > 0) ::_exit(0);
     keepDescriptorsFromTheProgram();
+    giveBackBrokenPipes();
     ::execvp(argv[0], argv.data());
     const int code = errno;
     [[maybe_unused]] auto n = ::write(report[1], &code, sizeof code);

@@ -15,6 +15,7 @@
 #include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPeers.h"
+#include "platform/qt/QtStartup.h"
 #include "ui/Form.h"
 
 namespace qtui {
@@ -75,14 +76,6 @@ bool isExecutableFile(const std::string& path) {
 }
 
 }  // namespace
-
-bool haveDisplay() {
-  const auto set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(scaleWithTheDesktop(argc), argv) {
   // Until it is set, the application's name is the program's file name.
@@ -170,12 +163,6 @@ void QtPlatform::terminate(int exitCode) {
 }  // namespace qtui
 
 std::unique_ptr<ui::Platform> ui::createPlatform(int& argc, char** argv) {
-  if (!qtui::haveDisplay()) {
-    std::fputs(
-        "cialo needs a graphical display, and none is set (DISPLAY is empty); "
-        "to run it on a virtual screen, start it with: xvfb-run -a cialo\n",
-        stderr);
-    std::exit(1);
-  }
+  qtui::prepareStart(argc, argv);
   return std::make_unique<qtui::QtPlatform>(argc, argv);
 }

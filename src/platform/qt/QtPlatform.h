@@ -34,7 +34,4 @@ class QtPlatform final : public ui::Platform {
   ui::Form* mainForm_ = nullptr;
 };
 
-// Qt needs a display; without one, says so in a sentence and how to get one.
-bool haveDisplay();
-
 }  // namespace qtui

@@ -266,14 +266,17 @@ class App:
     """The program on a display, with its window found the moment it maps."""
 
     def __init__(self, display, args=(), env=None, program=PROGRAM, title=TITLE, timeout=15,
-                 cwd=None):
+                 cwd=None, output=None):
+        """`output`: a descriptor for the program's standard output and error,
+        instead of a pipe read at close()."""
         self.display = display
         self.title = title
         full_env = dict(display.env, **(env or {}))
         self.started = time.monotonic()
         self.output = None
         self.process = subprocess.Popen([program, *args], env=full_env, cwd=cwd,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                                        stdout=subprocess.PIPE if output is None else output,
+                                        stderr=subprocess.STDOUT)
         self.seen_geometries = []
         self.window = wait_until(self._find, timeout=timeout, interval=0.005)
         if not self.window:
@@ -339,8 +342,10 @@ class App:
         if self.alive():
             self.process.kill()
             self.process.wait(5)
-        out = self.process.stdout.read() if self.process.stdout else b""
-        self.process.stdout.close()
+        out = b""
+        if self.process.stdout:
+            out = self.process.stdout.read()
+            self.process.stdout.close()
         self.output = out
         # Its window is gone before another program's is looked for.
         wait_until(lambda: self.display.geometry(self.window) is None, timeout=5)

@@ -142,6 +142,37 @@ class IntroPanelTest(DisplayTestCase):
                 with open(log) as f:
                     self.assertEqual(f.read(), 'Path=%s Params="%%s"\n' % browser)
 
+    def test_a_browser_in_the_working_directory_or_a_relative_folder_of_the_path_never_runs(self):
+        browser = self.fake_browser()
+        work = os.path.join(self.dir.name, "work")
+        os.makedirs(os.path.join(work, "bin"))
+        ran = os.path.join(self.dir.name, "decoy-ran")
+        for folder in (work, os.path.join(work, "bin")):
+            decoy = os.path.join(folder, "xdg-open")
+            with open(decoy, "w") as f:
+                f.write("#!/bin/sh\necho \"$0\" >> '%s'\n" % ran)
+            os.chmod(decoy, stat.S_IRWXU)
+        for first in (".", "bin", "./bin", "", "../work", "../work/bin"):
+            with self.subTest(PATH=first + ":..."):
+                self.clear_calls()
+                log = os.path.join(self.dir.name, "relative.log")
+                if os.path.exists(log):
+                    os.remove(log)
+                env = self.env(first + ":" + self.bin + ":/usr/bin")
+                with self.running(args=["--debug-log=" + log], env=env, cwd=work) as app:
+                    app.click(*LINK)
+                    wait_until(lambda: self.started_browsers() or os.path.exists(ran), timeout=5)
+                    time.sleep(0.3)
+                    if os.path.exists(ran):
+                        with open(ran) as f:
+                            decoys = f.read()
+                        os.remove(ran)
+                        self.fail("a decoy ran: " + decoys)
+                    self.assertEqual(self.started_browsers(), [[ADDRESS]],
+                                     "the browser of the absolute folder, once")
+                with open(log) as f:
+                    self.assertEqual(f.read(), 'Path=%s Params="%%s"\n' % browser)
+
     def test_the_environment_variable_names_the_debug_log_too(self):
         browser = self.fake_browser()
         log = os.path.join(self.dir.name, "variable.log")

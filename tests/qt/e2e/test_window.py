@@ -72,30 +72,6 @@ class WindowTest(DisplayTestCase):
         self.display.key("alt+F4")
         self.assertEqual(app.wait(10), 0)
 
-    def test_without_a_display_it_says_so_plainly_and_exits_with_one(self):
-        import subprocess
-        from harness import PROGRAM
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        r = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
-        self.assertEqual(r.returncode, 1)
-        self.assertEqual(r.stderr.count("\n"), 1, r.stderr)
-        self.assertIn("xvfb-run", r.stderr)
-
-    def test_a_display_that_cannot_be_opened_ends_it_by_sigabrt(self):
-        import resource
-        import signal
-        import subprocess
-        from harness import PROGRAM
-        free = next(n for n in range(900, 1000) if not os.path.exists("/tmp/.X11-unix/X%d" % n))
-        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        env["DISPLAY"] = ":%d" % free
-        r = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10,
-                           cwd=tempfile.gettempdir(),
-                           preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0)))
-        self.assertEqual(r.returncode, -signal.SIGABRT)
-        self.assertIn("could not connect to display :%d" % free, r.stderr)
-
 
 class ErrorBoxTest(DisplayTestCase):
     """A build whose head handler throws, to meet the error box."""

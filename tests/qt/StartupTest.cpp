@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include "platform/qt/QtStartup.h"
+
+namespace {
+
+TEST(ScaleFactor, OnlyAPositiveFiniteNumberIsOneQtCanDrawAt) {
+  for (const char* usable : {"1", "1.5", "0.75", " 2 ", "\t1.25\n", "+1.25", "1e1", "3."}) {
+    EXPECT_TRUE(qtui::isUsableScaleFactor(usable)) << '"' << usable << '"';
+  }
+  for (const char* unusable : {"-1", "0", "-0", "0.0", "nan", "-nan", "inf", "-inf", "1e999",
+                               "1e-999", "two", "1,5", "0x2", "", " ", "1.5x", "++1", "1 2"}) {
+    EXPECT_FALSE(qtui::isUsableScaleFactor(unusable)) << '"' << unusable << '"';
+  }
+}
+
+}  // namespace
