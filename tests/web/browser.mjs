@@ -17,15 +17,15 @@ export function launch(options = {}) {
 }
 
 // A page of its own context, with every request off loopback answered here,
-// so that nothing leaves the machine; `opened` lists the addresses of new tabs.
+// so that nothing leaves the machine; `opened` lists the new tabs.
 export async function openPage(browser, url, {init, touch = false} = {}) {
   const context = await browser.newContext({viewport: {width: 800, height: 600}, hasTouch: touch});
   const opened = [];
   await context.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (route) =>
     route.fulfill({status: 200, contentType: 'text/html', body: '<title>elsewhere</title>'}));
-  context.on('page', (tab) => opened.push(tab.url()));
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
+  context.on('page', (tab) => opened.push(tab));
   const console = [];
   page.on('console', (message) => console.push(message.text()));
   await page.goto(url);

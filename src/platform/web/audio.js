@@ -4,7 +4,8 @@ mergeInto(LibraryManager.library, {
   $WebAudio: {
     context: null,
     playing: null,
-    buffers: new Map(),
+    // By the samples' address.
+    buffers: {},
     open: function() {
       if (WebAudio.context) return WebAudio.context;
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -36,7 +37,7 @@ mergeInto(LibraryManager.library, {
     var context = WebAudio.open();
     if (!context || context.state === 'closed') return 0;
     try {
-      var buffer = WebAudio.buffers.get(samples);
+      var buffer = WebAudio.buffers[samples];
       if (!buffer) {
         var width = bits / 8, frames = Math.floor(bytes / (width * channels));
         buffer = context.createBuffer(channels, frames, rate);
@@ -48,7 +49,7 @@ mergeInto(LibraryManager.library, {
             out[i] = width === 2 ? view.getInt16(at, true) / 32768 : (view.getUint8(at) - 128) / 128;
           }
         }
-        WebAudio.buffers.set(samples, buffer);
+        WebAudio.buffers[samples] = buffer;
       }
       if (WebAudio.playing) {
         WebAudio.playing.onended = null;
@@ -69,9 +70,10 @@ mergeInto(LibraryManager.library, {
       // A finger on the page starts it as it lifts.
       var mayStart = context.state === 'running' || !navigator.userActivation ||
                      navigator.userActivation.hasBeenActive || navigator.userActivation.isActive ||
-                     WebPage.touches.size > 0;
+                     WebPage.touching > 0;
       return mayStart ? 1 : 0;
     } catch (e) {
+      console.warn('cialo: no sound: ' + e);
       return 0;
     }
   },

@@ -11,7 +11,9 @@ mergeInto(LibraryManager.library, {
     hover: 0,
     // The control a press holds (0: none), as the program told it.
     held: 0,
-    touches: new Map(),
+    // The fingers and pens on the page, by pointer.
+    touches: {},
+    touching: 0,
     controlOf: function(node) {
       while (node && node !== document) {
         if (node.dataset && node.dataset.control) return Number(node.dataset.control);
@@ -104,11 +106,14 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         if (page.busy()) return;
         var id = page.controlOf(event.target);
-        page.touches.set(event.pointerId, true);
+        if (!page.touches[event.pointerId]) page.touching++;
+        page.touches[event.pointerId] = true;
         if (id) page.press(id, 0, 8, event.clientX, event.clientY);
       });
       var lift = function(event) {
-        if (event.pointerType === 'mouse' || !page.touches.delete(event.pointerId)) return;
+        if (event.pointerType === 'mouse' || !page.touches[event.pointerId]) return;
+        delete page.touches[event.pointerId];
+        page.touching--;
         event.preventDefault();
         if (page.busy()) return;
         page.release(0, event.type === 'pointercancel' ? null : event.clientX, event.clientY);
