@@ -7,6 +7,7 @@ import exe_size
 import press_latency
 import startup
 import startup_windows
+import web_page
 
 
 def main():
@@ -36,6 +37,8 @@ def main():
             name += ", %d of %d not heard" % (unheard, len(values))
         rows.append((name + " (ms, median)", press_latency.median(values), base, "",
                      "<= %.1f" % aim))
+
+    rows += web_page.measure(max(10, runs // 2))
 
     print("%-76s %10s  %-28s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
     for name, value, baseline, ratio, aim in rows:

@@ -1,0 +1,11 @@
+# The page around the program, beside cialo.js and cialo.wasm: its document,
+# style, manifest, icons and service worker. The worker's cache is named after
+# the module it holds, so that a new build replaces what an old one cached.
+set(site_dir ${CMAKE_CURRENT_LIST_DIR}/site)
+add_custom_command(TARGET cialo POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site_dir} -DICONS=${PROJECT_SOURCE_DIR}/resources/icons
+          -DOUT=$<TARGET_FILE_DIR:cialo> -P ${CMAKE_CURRENT_LIST_DIR}/site.cmake
+  COMMENT "Laying out the page"
+  VERBATIM)
+set_property(TARGET cialo APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/page.js ${CMAKE_CURRENT_LIST_DIR}/audio.js)

@@ -1,0 +1,43 @@
+#pragma once
+
+// The page's side of the back end (page.js): each control is an element of
+// the page, known by a number of its own.
+extern "C" {
+void web_create(int id, int parent, int kind);
+void web_destroy(int id);
+void web_set_name(int id, const char* controlName, const char* accessibleName, int role);
+void web_set_title(const char* text);
+void web_set_bounds(int id, int left, int top, int width, int height);
+void web_set_visible(int id, int visible);
+void web_set_text(int id, const char* text);
+void web_set_font(int id, const char* family, int size, int bold, int underline, const char* color);
+void web_set_color(int id, const char* color);
+void web_set_cursor(int id, int hand);
+void web_set_checked(int id, int checked);
+void web_set_tab_index(int id, int index);
+void web_focus(int id);
+// Whether a press holds the control, and whether it shows pushed in.
+void web_set_pressed(int id, int held, int pushed);
+// Text width and height; for a check box also its box's width and height and the gap.
+void web_measure(int id, int* out);
+void web_draw_shape(int id, int ellipse, int left, int top, int right, int bottom, int pen,
+                    const char* fill, const char* stroke);
+void web_set_picture(int id, const unsigned char* png, int length, int left, int top, int width,
+                     int height);
+}
+
+namespace ui {
+class Control;
+class Form;
+}  // namespace ui
+
+namespace webui {
+
+// The number of a control's element; 0 for none.
+int elementOf(const ui::Control& control);
+// The control of an element's number; nullptr once it has gone.
+ui::Control* controlOf(int element);
+// The form the page shows: the last one made that is still there.
+ui::Form* pageForm();
+
+}  // namespace webui

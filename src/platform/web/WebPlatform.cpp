@@ -1,0 +1,76 @@
+#include "platform/web/WebPlatform.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/web/Embedded.h"
+#include "platform/web/WebDialogs.h"
+#include "platform/web/WebPeers.h"
+#include "platform/web/services/BrowserTab.h"
+
+namespace webui {
+
+WebPlatform::WebPlatform() {
+  std::optional<ui::WaveFormat> format;
+  if (const auto& first = recording("glowa")) format = first->format;
+  sound_->connect(format);
+}
+
+std::unique_ptr<ui::ControlPeer> WebPlatform::createPeer(ui::Control& control) {
+  return createWebPeer(control);
+}
+
+void WebPlatform::runEventLoop(ui::Form& /*mainForm*/) {
+  // The browser runs the loop: main's frame and all it made stay, and the
+  // page's events call in from now on.
+  std::fflush(nullptr);
+  emscripten_exit_with_live_runtime();
+}
+
+void WebPlatform::messageDialog(std::string_view caption, std::string_view text) {
+  showDialog(caption, text, {"&OK"});
+}
+
+ui::ErrorBoxAnswer WebPlatform::errorBox(std::string_view caption, std::string_view text) {
+  return showDialog(caption, text, {"OK", "Cancel"}) == 0 ? ui::ErrorBoxAnswer::Ok
+                                                          : ui::ErrorBoxAnswer::Cancel;
+}
+
+const std::optional<ui::Wave>& WebPlatform::recording(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto found = recordings_.find(key);
+  if (found == recordings_.end()) {
+    const std::span<const std::uint8_t> file = embeddedFile("sounds/" + key + ".wav");
+    found = recordings_.emplace(key, file.empty() ? std::nullopt : ui::readWave(file)).first;
+  }
+  return found->second;
+}
+
+bool WebPlatform::playSound(std::string_view name) {
+  const std::optional<ui::Wave>& wave = recording(name);
+  return wave && sound_->play(*wave);
+}
+
+ui::BrowserHost WebPlatform::browserHost() {
+  return browserTabHost();
+}
+
+void WebPlatform::startProcess(const std::string& commandLine) {
+  services::startDetachedProcess(commandLine);
+}
+
+void WebPlatform::terminate(int exitCode) {
+  std::fflush(nullptr);
+  endPage();
+  emscripten_force_exit(exitCode);
+  __builtin_unreachable();
+}
+
+}  // namespace webui
+
+std::unique_ptr<ui::Platform> ui::createPlatform(int& /*argc*/, char** /*argv*/) {
+  return std::make_unique<webui::WebPlatform>();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Services.h"
+#include "ui/Platform.h"
+#include "ui/WaveReader.h"
+
+namespace webui {
+
+// The web back end: the window is the page, each control an element of it.
+class WebPlatform final : public ui::Platform {
+ public:
+  WebPlatform();
+
+  std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override;
+  // The page goes on handling its events once this returns to the browser.
+  void runEventLoop(ui::Form& mainForm) override;
+  void messageDialog(std::string_view caption, std::string_view text) override;
+  ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
+  bool playSound(std::string_view name) override;
+  ui::BrowserHost browserHost() override;
+  void startProcess(const std::string& commandLine) override;
+  [[noreturn]] void terminate(int exitCode) override;
+
+ private:
+  const std::optional<ui::Wave>& recording(std::string_view name);
+
+  std::map<std::string, std::optional<ui::Wave>, std::less<>> recordings_;
+  std::unique_ptr<services::SoundOutput> sound_ = services::createSoundOutput();
+};
+
+}  // namespace webui

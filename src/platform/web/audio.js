@@ -1,0 +1,80 @@
+// Sound with Web Audio: one source at a time, from the recordings' samples as
+// the program holds them. Each recording becomes an audio buffer once.
+mergeInto(LibraryManager.library, {
+  $WebAudio: {
+    context: null,
+    playing: null,
+    // By the samples' address.
+    buffers: {},
+    open: function() {
+      if (WebAudio.context) return WebAudio.context;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
+      try {
+        WebAudio.context = new Context();
+      } catch (e) {
+        return null;
+      }
+      return WebAudio.context;
+    },
+  },
+
+  web_audio_open__deps: ['$WebAudio'],
+  web_audio_open: function() {
+    return WebAudio.open() ? 1 : 0;
+  },
+
+  // A browser starts sound only once the user has pressed, typed or lifted a
+  // finger on the page: each such moment lets a waiting context go on.
+  web_audio_resume__deps: ['$WebAudio'],
+  web_audio_resume: function() {
+    var context = WebAudio.context;
+    if (context && context.state === 'suspended') context.resume().catch(function() {});
+  },
+
+  web_audio_play__deps: ['$WebAudio', '$WebPage'],
+  web_audio_play: function(samples, bytes, channels, rate, bits) {
+    var context = WebAudio.open();
+    if (!context || context.state === 'closed') return 0;
+    try {
+      var buffer = WebAudio.buffers[samples];
+      if (!buffer) {
+        var width = bits / 8, frames = Math.floor(bytes / (width * channels));
+        buffer = context.createBuffer(channels, frames, rate);
+        var view = new DataView(HEAPU8.buffer, samples, bytes);
+        for (var c = 0; c < channels; ++c) {
+          var out = buffer.getChannelData(c);
+          for (var i = 0; i < frames; ++i) {
+            var at = (i * channels + c) * width;
+            out[i] = width === 2 ? view.getInt16(at, true) / 32768 : (view.getUint8(at) - 128) / 128;
+          }
+        }
+        WebAudio.buffers[samples] = buffer;
+      }
+      if (WebAudio.playing) {
+        WebAudio.playing.onended = null;
+        WebAudio.playing.stop();
+        WebAudio.playing.disconnect();
+        WebAudio.playing = null;
+      }
+      var source = context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(context.destination);
+      source.onended = function() {
+        if (WebAudio.playing === source) WebAudio.playing = null;
+      };
+      if (context.state === 'suspended') context.resume().catch(function() {});
+      source.start();
+      WebAudio.playing = source;
+      // A context the page may not start yet plays nothing: no success then.
+      // A finger on the page starts it as it lifts.
+      var mayStart = context.state === 'running' || !navigator.userActivation ||
+                     navigator.userActivation.hasBeenActive || navigator.userActivation.isActive ||
+                     WebPage.touching > 0;
+      return mayStart ? 1 : 0;
+    } catch (e) {
+      console.warn('cialo: no sound: ' + e);
+      return 0;
+    }
+  },
+});

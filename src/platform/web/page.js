@@ -1,0 +1,356 @@
+// The page side of the web back end: DOM elements for the controls, and the
+// raw input of the page handed to the program. Nothing here decides what a
+// press or a click is: the program's pointer input does (web_* exports).
+mergeInto(LibraryManager.library, {
+  $WebPage__deps: ['web_audio_resume'],
+  $WebPage: {
+    elements: [],
+    root: null,
+    modal: 0,
+    ended: false,
+    hover: 0,
+    // The control a press holds (0: none), as the program told it.
+    held: 0,
+    // The fingers and pens on the page, by pointer.
+    touches: {},
+    touching: 0,
+    controlOf: function(node) {
+      while (node && node !== document) {
+        if (node.dataset && node.dataset.control) return Number(node.dataset.control);
+        node = node.parentNode;
+      }
+      return 0;
+    },
+    controlAt: function(clientX, clientY) {
+      return WebPage.controlOf(document.elementFromPoint(clientX, clientY));
+    },
+    // A point in a control's own CSS pixels.
+    pointIn: function(id, clientX, clientY) {
+      var element = WebPage.elements[id];
+      if (!element) return [0, 0];
+      var box = element.getBoundingClientRect();
+      return [Math.floor(clientX - box.left), Math.floor(clientY - box.top)];
+    },
+    shiftOf: function(event, doubleClick) {
+      var s = doubleClick ? 64 : 0;
+      if (event.shiftKey) s |= 1;
+      if (event.altKey) s |= 2;
+      if (event.ctrlKey) s |= 4;
+      var b = event.buttons || 0;
+      if (b & 1) s |= 8;
+      if (b & 2) s |= 16;
+      if (b & 4) s |= 32;
+      if (b & 8) s |= 128;
+      if (b & 16) s |= 256;
+      return s;
+    },
+    // DOM button numbers to the program's: left, middle, right, back, forward.
+    buttonOf: function(domButton) {
+      return [0, 2, 1, 3, 4][domButton];
+    },
+    busy: function() {
+      return WebPage.modal > 0 || WebPage.ended;
+    },
+    press: function(id, button, shift, clientX, clientY) {
+      var p = WebPage.pointIn(id, clientX, clientY);
+      Module['_web_press'](id, button, shift, p[0], p[1]);
+    },
+    release: function(button, clientX, clientY) {
+      var under = clientX === null ? 0 : WebPage.controlAt(clientX, clientY);
+      Module['_web_release'](button, under);
+    },
+    moved: function(clientX, clientY) {
+      var under = WebPage.controlAt(clientX, clientY);
+      if (under !== WebPage.hover) {
+        var left = WebPage.hover;
+        WebPage.hover = under;
+        Module['_web_hover'](left, under);
+      }
+      if (WebPage.held) Module['_web_moved'](under);
+    },
+    listen: function(root) {
+      var page = WebPage;
+      // The mouse: every button's press and release, each press of a double click.
+      root.addEventListener('mousedown', function(event) {
+        if (page.busy()) return;
+        var button = page.buttonOf(event.button);
+        var id = page.controlOf(event.target);
+        // The program gives the focus itself; the browser's would move it on any button.
+        event.preventDefault();
+        if (button === undefined || !id) return;
+        page.press(id, button, page.shiftOf(event, event.detail > 0 && event.detail % 2 === 0),
+                   event.clientX, event.clientY);
+      });
+      document.addEventListener('mouseup', function(event) {
+        var button = page.buttonOf(event.button);
+        // The back and forward buttons would leave the page.
+        event.preventDefault();
+        if (page.busy() || button === undefined) return;
+        var outside = event.clientX < 0 || event.clientY < 0 || event.clientX >= innerWidth ||
+                      event.clientY >= innerHeight;
+        page.release(button, outside ? null : event.clientX, event.clientY);
+      });
+      document.addEventListener('mousemove', function(event) {
+        if (!page.busy()) page.moved(event.clientX, event.clientY);
+      });
+      document.addEventListener('mouseleave', function() {
+        if (page.busy() || !page.hover) return;
+        var left = page.hover;
+        page.hover = 0;
+        Module['_web_hover'](left, 0);
+      });
+      // Touch and pen: a contact is the left button; the browser's own mouse
+      // events for it are not wanted.
+      root.addEventListener('pointerdown', function(event) {
+        if (event.pointerType === 'mouse') return;
+        event.preventDefault();
+        if (page.busy()) return;
+        var id = page.controlOf(event.target);
+        if (!page.touches[event.pointerId]) page.touching++;
+        page.touches[event.pointerId] = true;
+        if (id) page.press(id, 0, 8, event.clientX, event.clientY);
+      });
+      var lift = function(event) {
+        if (event.pointerType === 'mouse' || !page.touches[event.pointerId]) return;
+        delete page.touches[event.pointerId];
+        page.touching--;
+        event.preventDefault();
+        if (page.busy()) return;
+        page.release(0, event.type === 'pointercancel' ? null : event.clientX, event.clientY);
+        _web_audio_resume();
+      };
+      document.addEventListener('pointerup', lift);
+      document.addEventListener('pointercancel', lift);
+      document.addEventListener('pointermove', function(event) {
+        if (event.pointerType === 'mouse' || page.busy()) return;
+        page.moved(event.clientX, event.clientY);
+      });
+      document.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      // Activation never comes from the browser's own click: the program's
+      // pointer input makes clicks. A click with no mouse behind it (detail 0)
+      // is an assistive technology's action on the control.
+      root.addEventListener('click', function(event) {
+        event.preventDefault();
+        if (page.busy() || event.detail !== 0) return;
+        var id = page.controlOf(event.target);
+        if (id) Module['_web_accessible_action'](id);
+      }, true);
+      root.addEventListener('keydown', function(event) {
+        if (page.busy()) return;
+        var id = page.controlOf(document.activeElement);
+        if (event.key === 'Tab') {
+          event.preventDefault();
+          Module['_web_tab'](event.shiftKey ? 0 : 1);
+        } else if (event.key === 'Enter' || event.key === ' ') {
+          event.preventDefault();
+          if (id && !event.repeat && event.key === 'Enter') Module['_web_key'](id, 13);
+        }
+      });
+      root.addEventListener('keyup', function(event) {
+        if (page.busy()) return;
+        _web_audio_resume();
+        if (event.key !== ' ') return;
+        event.preventDefault();
+        var id = page.controlOf(document.activeElement);
+        if (id) Module['_web_key'](id, 32);
+      });
+      root.addEventListener('focusin', function(event) {
+        var id = page.controlOf(event.target);
+        if (id) Module['_web_focused'](id);
+      });
+    },
+  },
+
+  web_create__deps: ['$WebPage', 'web_audio_resume'],
+  web_create: function(id, parent, kind) {
+    var tags = ['main', 'button', 'div', 'div', 'div', 'label', 'div'];
+    var element;
+    if (kind === 0) {
+      element = document.getElementById('cialo') || document.body.appendChild(document.createElement('main'));
+      element.textContent = '';
+      if (WebPage.root !== element) WebPage.listen(element);
+      WebPage.root = element;
+    } else {
+      element = document.createElement(tags[kind]);
+      if (kind === 1) element.type = 'button';
+      if (kind === 3) {
+        element.innerHTML = '<svg xmlns="http://www.w3.org/2000/svg" aria-hidden="true"></svg>';
+      }
+      if (kind === 5) {
+        var box = document.createElement('input');
+        box.type = 'checkbox';
+        element.appendChild(box);
+        element.appendChild(document.createElement('span'));
+      }
+      if (kind === 6) {
+        var picture = document.createElement('img');
+        picture.alt = '';
+        picture.draggable = false;
+        element.appendChild(picture);
+      }
+      (WebPage.elements[parent] || WebPage.root).appendChild(element);
+    }
+    element.dataset.control = id;
+    element.classList.add(['form', 'button', 'label', 'shape', 'panel', 'checkbox', 'image'][kind]);
+    WebPage.elements[id] = element;
+  },
+
+  web_destroy__deps: ['$WebPage'],
+  web_destroy: function(id) {
+    var element = WebPage.elements[id];
+    if (element && element !== WebPage.root) element.remove();
+    delete WebPage.elements[id];
+  },
+
+  web_set_name__deps: ['$WebPage'],
+  web_set_name: function(id, controlName, accessibleName, role) {
+    var element = WebPage.elements[id];
+    var text = UTF8ToString(accessibleName);
+    element.dataset.name = UTF8ToString(controlName);
+    // Window, push button, check box, grouping, static text, link, graphic.
+    var roles = [null, 'button', null, 'group', null, 'link', 'img'];
+    var native = element.tagName === 'BUTTON' || element.tagName === 'LABEL' ||
+                 element.tagName === 'MAIN';
+    if (roles[role] && !native) element.setAttribute('role', roles[role]);
+    if (element.tagName === 'LABEL') {
+      element.firstChild.setAttribute('aria-label', text);
+    } else if (role !== 4) {
+      element.setAttribute('aria-label', text);
+    }
+  },
+
+  web_set_title: function(text) {
+    document.title = UTF8ToString(text);
+  },
+
+  web_set_bounds__deps: ['$WebPage'],
+  web_set_bounds: function(id, left, top, width, height) {
+    var style = WebPage.elements[id].style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+  },
+
+  web_set_visible__deps: ['$WebPage'],
+  web_set_visible: function(id, visible) {
+    WebPage.elements[id].style.visibility = visible ? '' : 'hidden';
+  },
+
+  web_set_text__deps: ['$WebPage'],
+  web_set_text: function(id, text) {
+    var element = WebPage.elements[id];
+    var value = UTF8ToString(text);
+    if (element.tagName === 'LABEL') {
+      element.lastChild.textContent = value;
+    } else if (element === WebPage.root) {
+      element.setAttribute('aria-label', value);
+    } else {
+      element.textContent = value;
+    }
+  },
+
+  web_set_font__deps: ['$WebPage'],
+  web_set_font: function(id, family, size, bold, underline, color) {
+    var style = WebPage.elements[id].style;
+    style.fontFamily = UTF8ToString(family);
+    style.fontSize = size + 'px';
+    style.fontWeight = bold ? 'bold' : 'normal';
+    style.textDecoration = underline ? 'underline' : 'none';
+    style.color = UTF8ToString(color);
+  },
+
+  web_set_color__deps: ['$WebPage'],
+  web_set_color: function(id, color) {
+    var element = WebPage.elements[id];
+    var value = UTF8ToString(color);
+    element.style.backgroundColor = value;
+    if (element === WebPage.root) document.body.style.backgroundColor = value;
+  },
+
+  web_set_cursor__deps: ['$WebPage'],
+  web_set_cursor: function(id, hand) {
+    WebPage.elements[id].style.cursor = hand ? 'pointer' : '';
+  },
+
+  web_set_checked__deps: ['$WebPage'],
+  web_set_checked: function(id, checked) {
+    WebPage.elements[id].firstChild.checked = !!checked;
+  },
+
+  web_set_tab_index__deps: ['$WebPage'],
+  web_set_tab_index: function(id, index) {
+    var element = WebPage.elements[id];
+    var target = element.tagName === 'LABEL' ? element.firstChild : element;
+    target.tabIndex = index;
+  },
+
+  web_focus__deps: ['$WebPage'],
+  web_focus: function(id) {
+    var element = WebPage.elements[id];
+    if (!element) return;
+    (element.tagName === 'LABEL' ? element.firstChild : element).focus({preventScroll: true});
+  },
+
+  web_set_pressed__deps: ['$WebPage'],
+  web_set_pressed: function(id, held, pushed) {
+    WebPage.held = held ? id : 0;
+    var element = WebPage.elements[id];
+    if (element) element.classList.toggle('pushed', !!pushed);
+  },
+
+  // The width and height of a control's one line of text, in whole CSS pixels;
+  // for a check box also its box's and the gap before the text.
+  web_measure__deps: ['$WebPage'],
+  web_measure: function(id, out) {
+    var element = WebPage.elements[id];
+    var text = element.tagName === 'LABEL' ? element.lastChild : element;
+    var probe = document.createElement('span');
+    probe.textContent = text.textContent || '\u200b';
+    probe.style.font = getComputedStyle(text).font;
+    probe.style.whiteSpace = 'pre';
+    probe.style.position = 'absolute';
+    probe.style.visibility = 'hidden';
+    document.body.appendChild(probe);
+    var box = probe.getBoundingClientRect();
+    probe.remove();
+    HEAP32[out >> 2] = Math.ceil(box.width);
+    HEAP32[(out >> 2) + 1] = Math.ceil(box.height);
+    if (element.tagName === 'LABEL') {
+      var mark = element.firstChild.getBoundingClientRect();
+      HEAP32[(out >> 2) + 2] = Math.round(mark.width);
+      HEAP32[(out >> 2) + 3] = Math.round(mark.height);
+      HEAP32[(out >> 2) + 4] = 4;
+    }
+  },
+
+  web_draw_shape__deps: ['$WebPage'],
+  web_draw_shape: function(id, ellipse, left, top, right, bottom, pen, fill, stroke) {
+    var svg = WebPage.elements[id].firstChild;
+    var box = WebPage.elements[id].getBoundingClientRect();
+    svg.setAttribute('width', Math.round(box.width));
+    svg.setAttribute('height', Math.round(box.height));
+    // The outline's path runs half a pen inside the pixels the pen covers.
+    var x0 = left - Math.floor(pen / 2) + pen / 2, y0 = top - Math.floor(pen / 2) + pen / 2;
+    var x1 = right + Math.floor((pen - 1) / 2) - pen / 2;
+    var y1 = bottom + Math.floor((pen - 1) / 2) - pen / 2;
+    var shape = ellipse
+        ? '<ellipse cx="' + (x0 + x1) / 2 + '" cy="' + (y0 + y1) / 2 + '" rx="' + (x1 - x0) / 2 +
+              '" ry="' + (y1 - y0) / 2 + '"'
+        : '<rect x="' + x0 + '" y="' + y0 + '" width="' + (x1 - x0) + '" height="' + (y1 - y0) + '"';
+    svg.innerHTML = shape + ' fill="' + UTF8ToString(fill) + '" stroke="' + UTF8ToString(stroke) +
+                    '" stroke-width="' + pen + '"/>';
+  },
+
+  web_set_picture__deps: ['$WebPage'],
+  web_set_picture: function(id, bytes, length, left, top, width, height) {
+    var img = WebPage.elements[id].firstChild;
+    if (!img.src) {
+      img.src = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + length)], {type: 'image/png'}));
+    }
+    img.style.left = left + 'px';
+    img.style.top = top + 'px';
+    img.style.width = width + 'px';
+    img.style.height = height + 'px';
+  },
+});

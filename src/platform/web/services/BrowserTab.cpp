@@ -1,0 +1,46 @@
+// Starting a program, as the page can: the browser's opener, which shows the
+// address in a new tab. No other program can be started from a page.
+#include "platform/web/services/BrowserTab.h"
+
+#include <emscripten/emscripten.h>
+
+#include <vector>
+
+#include "platform/Services.h"
+#include "ui/CommandLine.h"
+#include "ui/Error.h"
+
+namespace {
+
+// A new tab that cannot reach back to this page; 0 when the browser opened none.
+EM_JS(int, web_open_tab, (const char* address), {
+  var tab = window.open(UTF8ToString(address), '_blank');
+  if (!tab) return 0;
+  tab.opener = null;
+  return 1;
+});
+
+constexpr int kNoSuchProgram = 2;  // ENOENT
+constexpr int kNotPermitted = 1;   // EPERM: the browser refused the tab
+
+}  // namespace
+
+ui::BrowserHost webui::browserTabHost() {
+  return {.windows = false,
+          .searchPath = "/browser",
+          .listSeparator = ':',
+          .directorySeparator = '/',
+          .executableSuffix = "",
+          .isExecutable = [](const std::string& file) { return file == kBrowserTab; }};
+}
+
+void services::startDetachedProcess(const std::string& commandLine) {
+  const std::vector<std::string> words = ui::splitPosixCommandLine(commandLine);
+  const auto fail = [&](int code) {
+    throw ui::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
+  };
+  if (words.empty() || words[0] != webui::kBrowserTab) fail(kNoSuchProgram);
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (web_open_tab(words[i].c_str()) == 0) fail(kNotPermitted);
+  }
+}

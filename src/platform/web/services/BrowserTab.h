@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/BrowserLookup.h"
+
+namespace webui {
+
+// What the default-browser lookup searches on the page: one opener, the
+// browser's own new tab, found as a program with a "%s" template as on other
+// systems (its path is kBrowserTab).
+inline constexpr const char* kBrowserTab = "/browser/xdg-open";
+
+ui::BrowserHost browserTabHost();
+
+}  // namespace webui

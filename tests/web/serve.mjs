@@ -1,0 +1,54 @@
+// Serves a folder on loopback, as a web server would the page: the right
+// types, nothing cached by the browser's own cache, so that only the service
+// worker keeps anything.
+//   node serve.mjs FOLDER [PORT]      prints the page's address, serves till stopped
+import {createServer} from 'node:http';
+import {readFile} from 'node:fs/promises';
+import {extname, join, normalize, resolve} from 'node:path';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.json': 'application/json',
+};
+
+// Starts serving `folder` on 127.0.0.1; resolves to {url, server, requests},
+// where requests counts what was asked of the server by path.
+export function serve(folder, port = 0) {
+  const root = resolve(folder);
+  const requests = new Map();
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    requests.set(path, (requests.get(path) || 0) + 1);
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(root)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((ready) => {
+    server.listen(port, '127.0.0.1', () => {
+      ready({url: `http://127.0.0.1:${server.address().port}/`, server, requests});
+    });
+  });
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const {url} = await serve(process.argv[2] || '.', Number(process.argv[3] || 8080));
+  console.log(`Serving ${process.argv[2] || '.'} at ${url} (Ctrl+C stops it)`);
+}
