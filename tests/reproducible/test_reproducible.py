@@ -2,6 +2,7 @@
 them, give the same bytes for every artefact a user downloads."""
 
 import filecmp
+import io
 import os
 import re
 import shutil
@@ -90,7 +91,7 @@ class ReproducibleArtefactsTest(unittest.TestCase):
         for build in BUILDS:
             started = time.monotonic()
             tree = os.path.join(work, build["place"])
-            cls.make_tree(build["tree"], tree)
+            cls.make_tree(build["tree"], tree, build["umask"])
             cls.build(tree, build, environment(build, locales))
             cls.trees.append(tree)
             cls.seconds.append(time.monotonic() - started)
@@ -100,11 +101,13 @@ class ReproducibleArtefactsTest(unittest.TestCase):
         cls.work.cleanup()
 
     @staticmethod
-    def make_tree(kind, tree):
+    def make_tree(kind, tree, umask):
         os.makedirs(os.path.dirname(tree), exist_ok=True)
         if kind == "clone":
-            check("git", "clone", "--quiet", "--no-hardlinks", SOURCE, tree)
+            check("git", "clone", "--quiet", "--no-hardlinks", SOURCE, tree,
+                  preexec_fn=lambda: os.umask(umask))
             return
+        # git archive writes group-writable files (its tar.umask is 0002), kept as they are.
         os.makedirs(tree)
         archive = tree + ".tar"
         check("git", "-C", SOURCE, "archive", "--format=tar", "-o", archive, "HEAD")
@@ -143,13 +146,95 @@ class ReproducibleArtefactsTest(unittest.TestCase):
                 print(diffoscope_summary(first, second))
         self.assertEqual(differing, [], "differ between the two builds")
 
+    def test_the_packages_carry_the_last_commits_time(self):
+        for preset, generator, path in self.artefacts:
+            package = self.paths(preset, path)[1]
+            with self.subTest(path=path):
+                if generator == "DEB":
+                    self.assertEqual(deb_times(package), {self.commit_time})
+                    self.assertEqual({mode for _, _, mode, _ in ar_members(package)}, {"100644"})
+                elif generator == "ZIP":
+                    self.assertEqual(zip_facts(package), ({dos_time(self.commit_time)},
+                                                          self.commit_time))
 
-def diffoscope_summary(first, second):
+    def test_a_source_date_epoch_in_the_environment_is_honoured(self):
+        epoch = 1234567890
+        env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch), TZ="<-05>5")
+        for preset, generator in (("default", "DEB"), ("windows64", "ZIP")):
+            out = os.path.join(self.work.name, "epoch-" + preset)
+            binary = os.path.join(self.trees[0], "build", preset)
+            check("cpack", "-G", generator, "-B", out, cwd=binary, env=env)
+            package = next(os.path.join(out, n) for n in os.listdir(out)
+                           if n.endswith("." + generator.lower()))
+            if generator == "DEB":
+                self.assertEqual(deb_times(package), {epoch})
+            else:
+                self.assertEqual(zip_facts(package), ({dos_time(epoch)}, epoch))
+
+
+def ar_members(path):
+    """The members of an ar archive: (name, time, mode, data)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"!<arch>\n", path
+    members, offset = [], 8
+    while offset < len(data):
+        header = data[offset:offset + 60]
+        size = int(header[48:58])
+        members.append((header[:16].decode().strip().rstrip("/"), int(header[16:28]),
+                        header[40:48].decode().strip(), data[offset + 60:offset + 60 + size]))
+        offset += 60 + size + size % 2
+    return members
+
+
+def deb_times(path):
+    """Every time in a .deb: its ar members' and its tar members'."""
+    times = set()
+    for name, mtime, _, data in ar_members(path):
+        times.add(mtime)
+        if name.startswith(("control.tar", "data.tar")):
+            with tarfile.open(fileobj=io.BytesIO(data)) as t:
+                times |= {member.mtime for member in t.getmembers()}
+    return times
+
+
+def pe_time_stamp(data):
+    """The COFF header's TimeDateStamp of a PE image."""
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[header:header + 4] == b"PE\0\0"
+    return struct.unpack_from("<I", data, header + 8)[0]
+
+
+def zip_facts(path):
+    """The ZIP's member times (as written, to the DOS format's 2 s) and its program's PE stamp."""
+    with zipfile.ZipFile(path) as z:
+        times = {info.date_time for info in z.infolist()}
+        program = next(n for n in z.namelist() if n.endswith("/cialo.exe"))
+        return times, pe_time_stamp(z.read(program))
+
+
+def dos_time(epoch):
+    t = time.gmtime(epoch - epoch % 2)
+    return (t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec)
+
+
+def diffoscope_summary(first, second, lines=60):
+    """What differs: the parts of the two files that diffoscope finds different, then the
+    start of its report."""
     if not shutil.which("diffoscope"):
         return "%s and %s differ (diffoscope is not installed)" % (first, second)
-    r = run("diffoscope", "--no-progress", "--text", "-", "--max-text-report-size", "30000",
-            "--max-diff-block-lines", "20", first, second)
-    return r.stdout + r.stderr
+    try:
+        r = run("diffoscope", "--no-progress", "--timeout", "120", "--text", "-", first, second,
+                timeout=600)
+        report = (r.stdout + r.stderr).splitlines()
+    except subprocess.TimeoutExpired as e:
+        out = e.stdout or ""
+        if isinstance(out, bytes):
+            out = out.decode(errors="replace")
+        report = out.splitlines() + ["(timed out)"]
+    parts = [line for line in report if re.match(r"^[│ ]*├── ", line)]
+    return "\n".join(["differing parts:"] + parts[:lines] + ["report:"] + report[:lines] +
+                     ["... %d more lines" % (len(report) - lines)] * (len(report) > lines))
 
 
 if __name__ == "__main__":
