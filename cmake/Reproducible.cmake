@@ -1,23 +1,19 @@
 # What the build does so that two builds of one commit give the same bytes,
 # wherever, whenever and by whomever they are made. The time stamped on the
-# packages is chosen as they are made (cmake/CPackOptions.cmake); the build
+# packages is chosen as they are made (cmake/PackageTime.cmake); the build
 # itself embeds no time.
 
 # No build path in the programs, their debug information or their macros: the
 # sources are "." and the build folder is "build". Where one folder holds the
 # other, the deeper one is named last, as the compiler takes the last map that
 # matches. Folders reached through a link are mapped by their real paths too.
-set(folders "")
-foreach(folder IN ITEMS "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
-  file(REAL_PATH "${folder}" real)
-  list(APPEND folders "${folder}" "${real}")
-endforeach()
+file(REAL_PATH "${PROJECT_SOURCE_DIR}" real_source)
+file(REAL_PATH "${PROJECT_BINARY_DIR}" real_binary)
+set(folders "${PROJECT_SOURCE_DIR}" "${real_source}" "${PROJECT_BINARY_DIR}" "${real_binary}")
 list(REMOVE_DUPLICATES folders)
 list(SORT folders COMPARE STRING)
 foreach(folder IN LISTS folders)
-  file(REAL_PATH "${folder}" real)
-  file(REAL_PATH "${PROJECT_BINARY_DIR}" real_binary)
-  if(real STREQUAL real_binary)
+  if(folder STREQUAL PROJECT_BINARY_DIR OR folder STREQUAL real_binary)
     add_compile_options(-ffile-prefix-map=${folder}=build)
   else()
     add_compile_options(-ffile-prefix-map=${folder}=.)
