@@ -84,25 +84,36 @@ class StagingInstallTest(unittest.TestCase):
             self.assertNotIn(section, sections)
         self.assertIn(".dynsym", sections)
 
-    def test_desktop_entry_validates_without_a_hint(self):
+    def test_desktop_entry_validates_with_only_the_hint_of_its_two_menus(self):
         entry = self.path("share", "applications", APP_ID + ".desktop")
         r = run("desktop-file-validate", entry)
-        self.assertEqual((r.returncode, r.stdout + r.stderr), (0, ""))
+        # Education and Game are both main categories, so menus list it under
+        # both, which is meant; the validator hints at that and at nothing else.
+        self.assertEqual((r.returncode, r.stdout + r.stderr), (0, (
+            '%s: hint: value "Education;Game;KidsGame;" for key "Categories" in group '
+            '"Desktop Entry" contains more than one main category; application might appear '
+            'more than once in the application menu\n') % entry))
         parser = configparser.RawConfigParser()
         parser.optionxform = str
         parser.read(entry, encoding="utf-8")
         e = parser["Desktop Entry"]
-        self.assertEqual(e["Categories"], "Game;KidsGame;")
+        self.assertEqual(e["Categories"], "Education;Game;KidsGame;")
         self.assertEqual(e["Exec"], "cialo")
         self.assertEqual(e["Icon"], APP_ID)
         self.assertEqual(e["StartupWMClass"], APP_ID, "the window's WM_CLASS and app_id")
         self.assertEqual(e["Name[pl]"], "Ciało")
         self.assertIn("części ciała", e["Comment[pl]"])
 
-    def test_metainfo_validates_offline(self):
+    def test_metainfo_validates_pedantically_but_for_the_http_addresses(self):
         info = self.path("share", "metainfo", APP_ID + ".metainfo.xml")
-        r = run("appstreamcli", "validate", "--no-net", info)
+        r = run("appstreamcli", "validate", "--pedantic", "--no-net", info)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        issues = [line for line in r.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
+        # The maker's address is a build setting, http:// by default.
+        for issue in issues:
+            self.assertRegex(issue, r"^I: %s:\d+: (url|screenshot-media-url)-not-secure http://"
+                             % re.escape(APP_ID))
+        self.assertNotIn("W:", r.stdout)
         root = ET.parse(info).getroot()
         self.assertEqual(root.get("type"), "desktop-application")
         self.assertEqual(root.findtext("id"), APP_ID)
@@ -114,6 +125,27 @@ class StagingInstallTest(unittest.TestCase):
         lang = "{http://www.w3.org/XML/1998/namespace}lang"
         self.assertTrue([s for s in root.findall("summary") if s.get(lang) == "pl"])
         self.assertTrue([p for p in root.findall("description/p") if p.get(lang) == "pl"])
+
+    def test_metainfo_gives_software_centres_what_they_show(self):
+        root = ET.parse(self.path("share", "metainfo", APP_ID + ".metainfo.xml")).getroot()
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        summaries = {s.get(lang, "en"): s.text for s in root.findall("summary")}
+        self.assertEqual(set(summaries), {"en", "pl"})
+        for language, summary in summaries.items():
+            self.assertLessEqual(len(summary), 35, "cut beyond 35 characters: %s" % summary)
+        colours = {c.get("scheme_preference"): c.text for c in root.findall("branding/color")
+                   if c.get("type") == "primary"}
+        self.assertEqual(set(colours), {"light", "dark"})
+        for colour in colours.values():
+            self.assertRegex(colour, r"^#[0-9a-f]{6}$")
+        self.assertEqual([c.text for c in root.findall("supports/control")], ["pointing", "touch"])
+        releases = root.findall("releases/release")
+        self.assertTrue(releases)
+        for release in releases:
+            paragraphs = release.findall("description/p")
+            self.assertEqual({p.get(lang, "en") for p in paragraphs}, {"en", "pl"},
+                             release.get("version"))
+            self.assertTrue(all(p.text.strip() for p in paragraphs))
 
 
     def test_manual_page_renders_without_warnings_and_has_its_sections(self):
@@ -218,20 +250,43 @@ class DebianPackageTest(PackageMaker):
         self.assertIn("__stack_chk_fail", facts["symbols"])
 
     def test_every_program_source_is_compiled_with_the_hardening_flags(self):
-        # What the binary cannot show: fortification where no call needs a checked variant.
-        with open(os.path.join(BUILD, "compile_commands.json"), encoding="utf-8") as f:
-            commands = json.load(f)
-        program = [c for c in commands if os.path.realpath(c["file"]).startswith(
-            os.path.realpath(os.path.join(SOURCE, "src")) + os.sep)]
-        self.assertGreater(len(program), 20)
-        flags = ["-fstack-protector-strong", "-fstack-clash-protection", "-Werror=format-security"]
         # Fortification needs the optimiser; the unoptimised builds go without it.
         optimised = os.environ.get("CIALO_BUILD_TYPE") in ("RelWithDebInfo", "Release")
-        for c in program:
-            command = c["command"] + " "
-            for flag in flags:
-                self.assertIn(" %s " % flag, command, c["file"])
-            self.assertEqual(" -D_FORTIFY_SOURCE=2 " in command, optimised, c["file"])
+        assert_compiled_hardened(self, BUILD, optimised)
+
+
+def assert_compiled_hardened(test, build, optimised):
+    """What the binary cannot show: fortification where no call needs a checked variant."""
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        commands = json.load(f)
+    program = [c for c in commands if os.path.realpath(c["file"]).startswith(
+        os.path.realpath(os.path.join(SOURCE, "src")) + os.sep)]
+    test.assertGreater(len(program), 20)
+    flags = ["-fstack-protector-strong", "-fstack-clash-protection", "-Wformat",
+             "-Werror=format-security"]
+    for c in program:
+        command = c["command"] + " "
+        for flag in flags:
+            test.assertIn(" %s " % flag, command, c["file"])
+        test.assertEqual(" -D_FORTIFY_SOURCE=2 " in command, optimised, c["file"])
+
+
+class PlainConfigureTest(unittest.TestCase):
+    """Configured as distributions do: no preset, no flags, the default generator."""
+
+    def test_a_plain_release_build_is_hardened(self):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "CMAKE_GENERATOR")}
+        with tempfile.TemporaryDirectory(prefix="cialo-plain-") as build:
+            r = run("cmake", "-S", SOURCE, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DCIALO_BUILD_TESTS=OFF", env=env)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+            assert_compiled_hardened(self, build, optimised=True)
+            with open(os.path.join(build, "src", "CMakeFiles", "cialo.dir", "link.txt"),
+                      encoding="utf-8") as f:
+                link = f.read().split()
+        for flag in ("-pie", "-Wl,-z,relro", "-Wl,-z,now"):
+            self.assertIn(flag, link)
 
 
 @unittest.skipUnless(os.environ.get("CIALO_HOST_INSTALL") == "1",
