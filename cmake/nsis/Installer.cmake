@@ -13,6 +13,7 @@ else()
   set(CPACK_CIALO_NSIS_PROGRAM_FILES "$PROGRAMFILES")
 endif()
 set(CPACK_CIALO_NSIS_ICON ${PROJECT_SOURCE_DIR}/resources/cialo.ico)
+set(CPACK_CIALO_NSIS_BITMAP ${PROJECT_SOURCE_DIR}/resources/windows/installer.bmp)
 # The copyright line of the program's version resource, for the installer's.
 file(STRINGS ${PROJECT_SOURCE_DIR}/resources/windows/version.rc.in copyright
      REGEX "VALUE \"LegalCopyright\"")
