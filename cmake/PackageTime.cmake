@@ -1,4 +1,4 @@
-# Read by cpack before it packages (CPACK_PROJECT_CONFIG_FILE): every time in
+# Read by cpack before it packages (cmake/CPackPerGenerator.cmake): every time in
 # a package is the sources' time (cmake/SourceDateEpoch.cmake), which the
 # archives take for their members and strip writes into a PE header; and the
 # times that archives keep in local time (a ZIP's) are kept in UTC.

@@ -8,9 +8,11 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "${CIALO_WEB_ADDRESS}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
-# The same bytes from every build of a commit: cpack stamps the sources' time.
+# Read by cpack before each generator: the sources' time stamped into every
+# package, so that every build of a commit gives the same bytes, and the
+# installer's name, cialo-VERSION-ARCH-setup.exe, beside the ZIP.
 set(CPACK_CIALO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackPerGenerator.cmake)
 
 if(CIALO_BACKEND STREQUAL "win32")
   # With Windows line ends, which every Notepad shows as lines.
@@ -20,6 +22,7 @@ if(CIALO_BACKEND STREQUAL "win32")
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME ${CIALO_WINDOWS_ARCH})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(${CMAKE_CURRENT_LIST_DIR}/nsis/Installer.cmake)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Renders the logo and the program's icons from their drawings in
 # resources/artwork/ (see tools/README.md). Run from anywhere; needs
-# rsvg-convert (librsvg2-bin), pngquant, optipng, icotool (icoutils) and python3.
+# rsvg-convert (librsvg2-bin), pngquant, optipng, icotool (icoutils), convert
+# (ImageMagick) and python3.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,3 +63,10 @@ done
 # become bitmaps with their mask.
 icotool --create --output="$res/cialo.ico" --raw="${icons[0]}" "${icons[@]:1}"
 echo "wrote resources/cialo.ico"
+
+# The picture of the Windows installer's first and last pages: the figure on
+# the program's green, 164 x 314 pixels, an uncompressed 8-bit bitmap.
+render "$art/cialo.svg" 140 "$work/installer.png"
+convert -size 164x314 xc:'#008000' "$work/installer.png" -gravity north -geometry +0+48 \
+  -composite -type Palette -compress none BMP3:"$res/windows/installer.bmp"
+echo "wrote resources/windows/installer.bmp"

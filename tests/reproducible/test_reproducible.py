@@ -23,8 +23,10 @@ ARTEFACTS = (
     ("default", "DEB", "packages/cialo_{version}_{deb_arch}.deb"),
     ("default", None, "src/cialo"),
     ("windows", "ZIP", "packages/cialo-{version}-win32.zip"),
+    ("windows", "NSIS", "packages/cialo-{version}-win32-setup.exe"),
     ("windows", None, "src/cialo.exe"),
     ("windows64", "ZIP", "packages/cialo-{version}-win64.zip"),
+    ("windows64", "NSIS", "packages/cialo-{version}-win64-setup.exe"),
     ("windows64", None, "src/cialo.exe"),
 )
 
