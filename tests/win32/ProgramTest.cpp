@@ -330,6 +330,8 @@ TEST_F(WebLinkTest, ARundll32InTheWorkingDirectoryOrARelativeFolderOfThePathNeve
     env.set(L"PATH", first + L";" + system + L";" + environment(L"PATH"));
     env.set(L"CIALO_RECORD_FILE", dir.path() + L"\\record.txt");
     DeleteFileW((dir.path() + L"\\record.txt").c_str());
+    // Apart, so that no click is the second of a double click, which opens nothing.
+    Sleep(GetDoubleClickTime() + 50);
     pressAndRelease(Button::Left, onScreen("LWebLink1", 5, 5));
     ASSERT_TRUE(waitForFile(dir.path() + L"\\record.txt"));
     EXPECT_EQ(readFile(dir.path() + L"\\record.txt"),
