@@ -320,6 +320,11 @@ class App:
                              env=self.display.env, capture_output=True, text=True, check=True)
         return float(out.stdout.split()[1])
 
+    def click_close_box(self):
+        """Clicks the close button that openbox puts at the right end of the title bar."""
+        left, top, width = self.client[0], self.client[1], self.client[2]
+        self.display.click(left + width - 10, top - 10)
+
     def pixel(self, x, y, shot=None):
         shot = shot or self.display.screenshot()
         return shot.pixel(*self.at(x, y))

@@ -49,9 +49,7 @@ class BusyMouseTest(DisplayTestCase):
             self.assertTrue(wait_until(lambda: app.drawn(*NAME_AT[key]), timeout=3), key)
 
     def close_by_the_close_box(self, app):
-        # openbox puts the close button at the right end of the title bar.
-        left, top, width = app.client[0], app.client[1], app.client[2]
-        self.display.click(left + width - 10, top - 10)
+        app.click_close_box()
         self.assertEqual(app.wait(10), 0, "the close box closed the window")
 
     def test_a_second_button_during_a_hold_leaves_nothing_held(self):

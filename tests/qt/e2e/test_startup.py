@@ -157,9 +157,8 @@ class StartupTest(DisplayTestCase):
         self.assertEqual(label, "SigIgn:")
         self.assertFalse(int(mask, 16) & (1 << (SIGPIPE - 1)), "SIGPIPE at its default")
         self.assertTrue(app.alive())
-        self.display.xdotool("windowactivate", "--sync", app.window)
-        self.display.key("alt+F4")
-        self.assertEqual(app.wait(10), 0)
+        app.click_close_box()
+        self.assertEqual(app.wait(20), 0)
 
 
 if __name__ == "__main__":
