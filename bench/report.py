@@ -5,6 +5,7 @@ import statistics
 
 import exe_size
 import press_latency
+import sound_windows
 import startup
 import startup_windows
 
@@ -26,14 +27,19 @@ def main():
     for name, size, minimal, aim in exe_size.measure():
         rows.append(("cialo.exe %s, stripped (MB)" % name, size,
                      "minimal Win32 window %.2f" % minimal, "", "<= %.1f" % aim))
+    sounds = sound_windows.measure(int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
+    cialo = statistics.median(sounds["cialo.exe"])
+    base = statistics.median(sounds["minimal PlaySoundA window"])
+    rows.append(("Windows press -> first samples, 64-bit Wine (ms)", cialo,
+                 "minimal PlaySoundA window %.1f" % base, "%.2fx" % (cialo / base), "<= 1.20x"))
     presses = press_latency.measure(int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
     for name, values, aim in presses:
         median = statistics.median(values) if values else float("nan")
         rows.append((name + " (ms, median)", median, "", "", "<= %.0f" % aim))
 
-    print("%-48s %10s  %-28s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
+    print("%-48s %10s  %-32s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
     for name, value, baseline, ratio, aim in rows:
-        print("%-48s %10.2f  %-28s %7s  %s" % (name, value, baseline, ratio, aim))
+        print("%-48s %10.2f  %-32s %7s  %s" % (name, value, baseline, ratio, aim))
 
 
 if __name__ == "__main__":
