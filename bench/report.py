@@ -27,7 +27,8 @@ def main():
     for name, size, minimal, aim in exe_size.measure():
         rows.append(("cialo.exe %s, stripped (MB)" % name, size,
                      "minimal Win32 window %.2f" % minimal, "", "<= %.1f" % aim))
-    sounds = sound_windows.measure(int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
+    # The sink hands on samples in steps of about 12 ms: twice the presses for a steady median.
+    sounds = sound_windows.measure(2 * int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
     cialo = statistics.median(sounds["cialo.exe"])
     base = statistics.median(sounds["minimal PlaySoundA window"])
     rows.append(("Windows press -> first samples, 64-bit Wine (ms)", cialo,

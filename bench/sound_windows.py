@@ -21,8 +21,8 @@ from press_latency import MonitorReader  # noqa: E402
 LOADER = "/usr/lib/wine/wine64"
 
 
-def measure(rounds):
-    """{program: [milliseconds from press to first samples]}"""
+def measure(presses):
+    """{program: [milliseconds from press to first samples]}, `presses` of each."""
     windows = os.environ.get("CIALO_WINDOWS_BUILD", os.path.join(ROOT, "build", "windows64"))
     probe = os.path.join(windows, "tests", "win32", "xinput", "press_probe")
     # What each program is, where it is pressed and where that press paints.
@@ -50,7 +50,7 @@ def measure(rounds):
                 app = App(display, program=LOADER, args=[program], env=env, title=title,
                           timeout=30)
                 time.sleep(1.0)
-                for press in range(1 + max(1, rounds // blocks)):
+                for press in range(1 + max(1, presses // blocks)):
                     out = subprocess.run([probe, str(app.window), "1", str(x), str(y),
                                           *[str(v) for v in rect]], env=display.env,
                                          capture_output=True, text=True, check=True)
@@ -69,7 +69,7 @@ def measure(rounds):
 
 
 def main():
-    rounds = int(os.environ.get("CIALO_BENCH_ROUNDS", "15"))
+    rounds = 2 * int(os.environ.get("CIALO_BENCH_ROUNDS", "15"))
     results = measure(rounds)
     base = statistics.median(results["minimal PlaySoundA window"])
     print("%-28s %22s %8s %8s" % ("Windows sound (%d presses)" % rounds,
