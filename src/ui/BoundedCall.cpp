@@ -16,7 +16,7 @@ struct BoundedCall::Shared {
   std::function<void()> ifLate;
   std::uint64_t made = 0;      // how many calls were handed over
   std::uint64_t answered = 0;  // how many of them have answered
-  std::uint64_t given_up = 0;  // the last call the caller stopped waiting for
+  std::uint64_t givenUp = 0;   // the last call the caller stopped waiting for
   bool answer = false;         // the last answer
   bool busy = false;           // a call, or what undoes a late one, is running
   bool ending = false;
@@ -46,7 +46,7 @@ void BoundedCall::serve(const std::shared_ptr<Shared>& shared) {
     lock.lock();
     shared->answered = number;
     shared->answer = answer;
-    if (shared->given_up == number && answer && ifLate) {
+    if (shared->givenUp == number && answer && ifLate) {
       lock.unlock();
       ifLate();
       lock.lock();
@@ -91,7 +91,7 @@ bool BoundedCall::operator()(std::function<bool()> call, const std::function<voi
   if (!answered()) {
     startWaiting();
     if (!s.changed.wait_until(lock, deadline, answered)) {
-      s.given_up = number;
+      s.givenUp = number;
       return false;
     }
   }

@@ -21,9 +21,9 @@ class BoundedCall {
 
   // The call's answer, or false when it was not made or did not answer in time.
   // `beforeWaiting` runs first, once, unless the answer is there at once; the
-  // wait counts from its end. `ifLate` runs on the calling thread's behalf, on
-  // the call's own thread, when the call answers true after the wait is over:
-  // what it started can be undone there.
+  // wait counts from its end. `ifLate` runs, on the call's own thread, when a
+  // call that was no longer waited for answers true: what it started can be
+  // undone there.
   bool operator()(std::function<bool()> call, const std::function<void()>& beforeWaiting = {},
                   std::function<void()> ifLate = {});
 
