@@ -11,7 +11,7 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "qt", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "harness"))
 from harness import App, Display, PulseServer  # noqa: E402
 import places  # noqa: E402
 from places import VOICE  # noqa: E402

@@ -5,6 +5,7 @@ import statistics
 
 import exe_size
 import press_latency
+import sound_windows
 import startup
 import startup_windows
 import web_page
@@ -27,6 +28,12 @@ def main():
     for name, size, minimal, aim in exe_size.measure():
         rows.append(("cialo.exe %s, stripped (MB)" % name, size,
                      "minimal Win32 window %.2f" % minimal, "", "<= %.1f" % aim))
+    # The sink hands on samples in steps of about 12 ms: twice the presses for a steady median.
+    sounds = sound_windows.measure(2 * int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
+    cialo = statistics.median(sounds["cialo.exe"])
+    base = statistics.median(sounds["minimal PlaySoundA window"])
+    rows.append(("Windows press -> first samples, 64-bit Wine (ms)", cialo,
+                 "minimal PlaySoundA window %.1f" % base, "%.2fx" % (cialo / base), "<= 1.20x"))
     presses = press_latency.measure(int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
     for name, values, baseline, aim in presses:
         base = ""
@@ -40,9 +47,9 @@ def main():
 
     rows += web_page.measure(max(10, runs // 2))
 
-    print("%-76s %10s  %-28s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
+    print("%-76s %10s  %-32s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
     for name, value, baseline, ratio, aim in rows:
-        print("%-76s %10.2f  %-28s %7s  %s" % (name, value, baseline, ratio, aim))
+        print("%-76s %10.2f  %-32s %7s  %s" % (name, value, baseline, ratio, aim))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import sys
 import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "qt", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "harness"))
 from harness import Display  # noqa: E402
 
 LOADER = "/usr/lib/wine/wine64"

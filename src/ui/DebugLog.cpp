@@ -3,7 +3,6 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #else
 #include <fcntl.h>
@@ -29,12 +28,25 @@ DebugLog DebugLog::fromCommandLine(int argc, char* const* argv, const char* envi
 
 #ifdef _WIN32
 
+// The open log, with the one write to it that the system may still be doing:
+// its bytes and its OVERLAPPED stay here until the system is done with them.
 struct DebugLog::File {
-  std::FILE* stream;
+  HANDLE handle;
+  bool onDisk;  // an ordinary file, not a pipe or a device
+  OVERLAPPED write{};
+  std::string bytes;
+
+  bool writing() const { return !HasOverlappedIoCompleted(&write); }
 };
 
 void DebugLog::FileCloser::operator()(File* file) const {
-  std::fclose(file->stream);
+  if (file->writing()) {
+    CancelIoEx(file->handle, &file->write);
+    // Never seen: a write that outlives its cancelling. The system may still
+    // write into its buffer, so the buffer stays, and the handle with it.
+    if (WaitForSingleObject(file->handle, 100) != WAIT_OBJECT_0 && file->writing()) return;
+  }
+  CloseHandle(file->handle);
   delete file;
 }
 
@@ -49,16 +61,48 @@ void DebugLog::line(std::string_view text) {
         static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, path_.data(), size, nullptr, 0)),
         L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path_.data(), size, wide.data(), static_cast<int>(wide.size()));
-    std::FILE* stream = _wfopen(wide.c_str(), L"a");
-    if (stream == nullptr) {
-      unavailable_ = true;
+    // Opening never waits: a named pipe whose server has no instance free, or
+    // has yet to make one, refuses at once and is tried again with the next line.
+    // Not inherited by the programs we start.
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_PIPE_BUSY && error != ERROR_FILE_NOT_FOUND) unavailable_ = true;
       return;
     }
-    file_.reset(new File{stream});
+    file_.reset(new File{handle, GetFileType(handle) == FILE_TYPE_DISK, {}, {}});
   }
-  std::fwrite(text.data(), 1, text.size(), file_->stream);
-  std::fputc('\n', file_->stream);
-  std::fflush(file_->stream);
+  File& file = *file_;
+  // A write that outlived its cancelling still holds the buffer: this line is lost.
+  if (file.writing()) return;
+  file.bytes.assign(text);
+  file.bytes += "\r\n";
+  file.write = OVERLAPPED{};
+  // At the end of a file, wherever another writer has taken it meanwhile.
+  file.write.Offset = file.write.OffsetHigh = 0xFFFFFFFF;
+  if (WriteFile(file.handle, file.bytes.data(), static_cast<DWORD>(file.bytes.size()), nullptr,
+                &file.write)) {
+    return;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_IO_PENDING) {
+    if (!file.writing()) return;
+    // A file on disk takes every line whole, as the system writes it. Anything
+    // else that cannot take the line at once (a pipe whose server does not read,
+    // or one that is full) loses it, and the next line is tried anew.
+    if (file.onDisk) {
+      DWORD written = 0;
+      GetOverlappedResult(file.handle, &file.write, &written, TRUE);
+    } else {
+      CancelIoEx(file.handle, &file.write);
+    }
+    return;
+  }
+  // The reader has gone: a later line opens the log anew, for a new reader.
+  if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED)
+    file_.reset();
 }
 
 #else

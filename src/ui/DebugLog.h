@@ -8,9 +8,10 @@ namespace ui {
 
 // The debug output: lines go to the file named on the command line
 // (--debug-log=FILE) or by the environment variable <program>_debuglog, and are
-// dropped when neither names one or the file cannot be written. On POSIX
-// systems writing never waits: a FIFO without a reader, a pipe that cannot take
-// a line at once or one whose reader has gone loses that line and nothing more.
+// dropped when neither names one or the file cannot be written. Writing never
+// waits: a FIFO or named pipe without a reader, a pipe that cannot take a line
+// at once or one whose reader has gone loses that line and nothing more, and
+// the next line tries again. Windows ends the lines with CR LF.
 class DebugLog {
  public:
   DebugLog() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ namespace ui {
 class Form;
 
 enum class ErrorBoxAnswer { Ok, Cancel };
+
+// However slow or stuck the sound system, a press waits for it this long at
+// most, on every back end, and what the press changed is painted before.
+inline constexpr std::chrono::milliseconds kLongestSoundWait{100};
 
 // Everything the program needs from a toolkit. One back end implements it for
 // each toolkit; nothing here decides what the program does.
@@ -33,7 +38,8 @@ class Platform {
   virtual ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) = 0;
 
   // Starts the named embedded recording in the background, replacing any that
-  // plays; false when playback did not start.
+  // plays; false when playback did not start, or the sound system did not
+  // answer within kLongestSoundWait.
   virtual bool playSound(std::string_view name) = 0;
 
   // What the default-browser lookup searches on this platform.

@@ -13,7 +13,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "qt", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 from harness import App, Display, TITLE  # noqa: E402
 
 BUILD = os.environ["CIALO_BUILD_DIR"]

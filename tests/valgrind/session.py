@@ -11,7 +11,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "qt", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "harness"))
 from harness import App, Display, PulseServer  # noqa: E402
 from places import LINK, OK, PARTS, TRUNK  # noqa: E402
 

@@ -228,6 +228,40 @@ TEST(Program, TheDebugOutputGoesWhereTheOptionOrTheVariableSaysInAnyLetters) {
   }
 }
 
+// Whether the window's thread handles its messages: what Windows asks before it
+// calls a window "Not Responding".
+bool answers(HWND window, UINT within = 1000) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, within,
+                             &result) != 0;
+}
+
+TEST(Program, ADebugLogPipeWhoseServerNeverReadsHoldsNothingUp) {
+  Directory dir;
+  Environment env;
+  installRecorder(dir, env);
+  const std::wstring pipe = L"\\\\.\\pipe\\cialo-debuglog-" + std::to_wstring(GetTickCount());
+  // No buffer: no line fits until a read waits for it, and none ever does.
+  HANDLE server = CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                   0, 0, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  Program cialo(kProgram + L" \"--debug-log=" + pipe + L"\"");
+  HWND window = cialo.waitForWindow(win32ui::kFormClass);
+  ASSERT_NE(window, nullptr);
+  for (int click = 0; click < 3; ++click) {
+    SCOPED_TRACE("click " + std::to_string(click + 1));
+    DeleteFileW((dir.path() + L"\\record.txt").c_str());
+    pressAndRelease(Button::Left, clientPoint(window, 217 + 48 + 6, 127 + 121 + 6));
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(waitForFile(dir.path() + L"\\record.txt")) << "the browser was started";
+    EXPECT_TRUE(answers(window)) << "the window goes on";
+    EXPECT_LT(GetTickCount() - start, 5000u);
+  }
+  PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(cialo.exitCode(5000), 0) << "the close box ends it";
+  CloseHandle(server);
+}
+
 TEST(Program, TheErrorBoxEndsTheProgramWithExitCodeZeroUnlessOkIsChosen) {
   const std::wstring throwing = L"\"" + windowsPath(CIALO_THROWING_PROGRAM) + L"\"";
   for (auto answer : {DialogWatcher::Answer::Cancel, DialogWatcher::Answer::Escape,

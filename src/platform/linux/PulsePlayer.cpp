@@ -1,6 +1,7 @@
 #include "platform/linux/PulsePlayer.h"
 
 #include "platform/linux/PulseLibrary.h"
+#include "ui/Platform.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ constexpr std::uint32_t kLatencyMs = 40;
 constexpr std::uint32_t kChunkMs = 100;
 constexpr std::uint32_t kMaxQueuedBytes = 1u << 18;
 // The longest a press waits for the server to connect or to create the stream.
-constexpr pa_usec_t kLongestWaitMs = 100;
+constexpr pa_usec_t kLongestWaitMs = ui::kLongestSoundWait.count();
 
 void keepSamples(void*) {}
 

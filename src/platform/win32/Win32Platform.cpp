@@ -147,8 +147,22 @@ ui::ErrorBoxAnswer Win32Platform::errorBox(std::string_view caption, std::string
   return answer == IDOK ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel;
 }
 
+// winmm's "asynchronous" start can itself hang inside a stuck audio stack, so
+// it is made off the window's thread and waited for a bounded time; one that
+// answers too late has its recording stopped, as the press counted it as failed.
 bool Win32Platform::playSound(std::string_view name) {
-  return soundService && soundService(std::string(name));
+  if (!soundService) return false;
+  return soundCall_(
+      [service = soundService, recording = std::string(name)] { return service(recording); },
+      [this] {
+        // What the press changed is on the screen before the sound is waited for.
+        if (HWND window = dialogOwner())
+          RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // Windows shows the painting at once; Wine, when the thread next waits
+        // for messages, which this does without waiting.
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+      },
+      [] { PlaySoundA(nullptr, nullptr, 0); });
 }
 
 ui::BrowserHost Win32Platform::browserHost() {

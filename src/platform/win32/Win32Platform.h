@@ -8,6 +8,7 @@
 
 #include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Picture.h"
+#include "ui/BoundedCall.h"
 #include "ui/Platform.h"
 
 namespace win32ui {
@@ -36,7 +37,8 @@ class Win32Platform final : public ui::Platform {
   bool startCom();
 
   // Starts a recording by its resource name; true when it started. The default
-  // plays the executable's WAVE resource; tests put another in.
+  // plays the executable's WAVE resource; tests put another in. Called on a
+  // thread of its own, and waited for as long as kLongestSoundWait at most.
   std::function<bool(const std::string& name)> soundService;
 
   // Handles one message as the event loop does: Tab, the arrows and Enter
@@ -53,6 +55,7 @@ class Win32Platform final : public ui::Platform {
   GdiPlusSession gdiPlus_;
   AccessibleNames accessibleNames_;
   ui::Form* mainForm_ = nullptr;
+  ui::BoundedCall soundCall_{ui::kLongestSoundWait};
 };
 
 }  // namespace win32ui

@@ -4,12 +4,13 @@ window from its description, shows it as the program does (the head moves onto
 the neck) and prints every control's box, so no script types a coordinate.
 
 The tool is CIALO_LAYOUT_TOOL, else the one in CIALO_BUILD (by default
-build/default)."""
+build/default); CIALO_LAYOUT_RUNNER runs a Windows build's under Wine."""
 
+import json
 import os
 import subprocess
 
-_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def _tool():
@@ -20,8 +21,15 @@ def _tool():
     return os.path.join(build, "tests", "unit", "cialo_print_layout")
 
 
+def _command():
+    # The Windows build's tool runs under Wine: CIALO_LAYOUT_RUNNER, a JSON list
+    # of words, runs it there.
+    runner = os.environ.get("CIALO_LAYOUT_RUNNER")
+    return (json.loads(runner) if runner else []) + [_tool()]
+
+
 def _boxes():
-    lines = subprocess.run([_tool()], check=True, capture_output=True, text=True).stdout
+    lines = subprocess.run(_command(), check=True, capture_output=True, text=True).stdout
     return {name: tuple(int(v) for v in box)
             for name, *box in (line.split() for line in lines.splitlines())}
 

@@ -70,7 +70,20 @@ class Display:
 
     def __exit__(self, *exc):
         for p in (self.wm, self.xvfb):
-            stop(p)
+            if p:
+                stop(p)
+
+    @classmethod
+    def current(cls):
+        """The screen this process runs on ($DISPLAY) as it is, its window
+        manager already there: nothing is started, and nothing ended."""
+        display = cls.__new__(cls)
+        display.name = os.environ["DISPLAY"]
+        display.env = dict(os.environ)
+        display.env.pop("WAYLAND_DISPLAY", None)
+        display.screen = None
+        display.wm = display.xvfb = None
+        return display
 
     def x(self, args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, check=check)
