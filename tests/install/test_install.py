@@ -198,6 +198,9 @@ class DebianPackageTest(PackageMaker):
     def test_lintian_finds_no_error_warning_or_hardening_tag(self):
         r = run("lintian", "-I", "--tag-display-limit", "0", self.deb)
         tags = r.stdout.splitlines()
+        # Fortification needs an optimised build: the unoptimised sanitizer build has none.
+        if os.environ.get("CIALO_BUILD_TYPE") not in ("RelWithDebInfo", "Release"):
+            tags = [t for t in tags if "hardening-no-fortify-functions" not in t]
         self.assertEqual([t for t in tags if re.match(r"[EW]: |.*\bhardening-", t)], [],
                          r.stdout + r.stderr)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
