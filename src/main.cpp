@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   const std::string title = ui::titleFromExecutable(argc > 0 ? argv[0] : "cialo");
   ui::Application application(
       *platform, title,
-      ui::DebugLog::fromCommandLine(argc, argv, std::getenv((title + "_debuglog").c_str())));
+      core::DebugLog::fromCommandLine(argc, argv, std::getenv((title + "_debuglog").c_str())));
   application.CreateForm(Form1);
   application.Run();
   return 0;

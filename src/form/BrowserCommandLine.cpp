@@ -1,7 +1,7 @@
 #include "form/BrowserCommandLine.h"
 
-std::string browserCommandLine(const ui::BrowserCommand& browser, std::string_view url,
-                               ui::CommandLineRules rules) {
+std::string browserCommandLine(const core::BrowserCommand& browser, std::string_view url,
+                               core::CommandLineRules rules) {
   std::string params = browser.params;
   const auto placeholder = params.find("%s");
   if (placeholder == std::string::npos) {
@@ -9,5 +9,5 @@ std::string browserCommandLine(const ui::BrowserCommand& browser, std::string_vi
   } else {
     params.replace(placeholder, 2, url);
   }
-  return ui::quoteProgramPath(browser.path, rules) + " " + params;
+  return core::quoteProgramPath(browser.path, rules) + " " + params;
 }

@@ -84,10 +84,10 @@ void TForm1::Image3MouseLeave(ui::Control* Sender) {
 
 void TForm1::Image3Click(ui::Control* /*Sender*/) {
   ui::Application& app = application();
-  const ui::BrowserHost host = app.platform().browserHost();
-  const ui::BrowserCommand browser = ui::findDefaultBrowser(host);
+  const core::BrowserHost host = app.platform().browserHost();
+  const core::BrowserCommand browser = core::findDefaultBrowser(host);
   app.DebugLn("Path=" + browser.path + " Params=" + browser.params);
   app.platform().startProcess(browserCommandLine(
       browser, kWebAddress,
-      host.windows ? ui::CommandLineRules::Windows : ui::CommandLineRules::Posix));
+      host.windows ? core::CommandLineRules::Windows : core::CommandLineRules::Posix));
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/WaveReader.h"
+#include "core/WaveReader.h"
 
 // What a widget back end asks of the operating system beside its toolkit:
 // sound output, starting a program, and work done ahead of the toolkit's own
@@ -24,11 +24,11 @@ class SoundOutput {
   // Starts connecting to the sound system without waiting for it. With the
   // format of the recordings to come, their stream is made as soon as it
   // answers, so that the first recording starts as fast as any later one.
-  virtual void connect(std::optional<ui::WaveFormat> expected = std::nullopt) = 0;
+  virtual void connect(std::optional<core::WaveFormat> expected = std::nullopt) = 0;
 
   // True when the recording really started. When the sound system has yet to
   // answer, `beforeWaiting` runs first, once.
-  virtual bool play(const ui::Wave& wave, const std::function<void()>& beforeWaiting = {}) = 0;
+  virtual bool play(const core::Wave& wave, const std::function<void()>& beforeWaiting = {}) = 0;
 };
 
 std::unique_ptr<SoundOutput> createSoundOutput();
@@ -45,7 +45,7 @@ void ignoreBrokenPipes();
 
 // Starts the command line's program with its arguments, without a shell and
 // without waiting. The program is the line's first word: a line that begins
-// with a blank names none, and starts nothing. Throws ui::Error
+// with a blank names none, and starts nothing. Throws core::Error
 // "Failed to execute <line> : <system error code>" when it cannot start.
 void startDetachedProcess(const std::string& commandLine);
 

@@ -1,10 +1,10 @@
 #include "ui/Application.h"
 
-#include "ui/Error.h"
+#include "core/Error.h"
 
 namespace ui {
 
-Application::Application(Platform& platform, std::string title, DebugLog debugLog)
+Application::Application(Platform& platform, std::string title, core::DebugLog debugLog)
     : platform_(platform), title_(std::move(title)), debugLog_(std::move(debugLog)) {}
 
 // Forms go before the platform they were built on.
@@ -35,14 +35,14 @@ void Application::handleException(std::exception_ptr error) {
     std::vector<std::string> trace;
     try {
       std::rethrow_exception(error);
-    } catch (const Error& e) {
+    } catch (const core::Error& e) {
       message = e.what();
       trace = e.backtrace();
     } catch (const std::exception& e) {
       message = e.what();
-      trace = captureBacktrace();
+      trace = core::captureBacktrace();
     } catch (...) {
-      trace = captureBacktrace();
+      trace = core::captureBacktrace();
     }
     DebugLn("Unhandled error: " + message);
     for (const auto& frame : trace) DebugLn("  " + frame);

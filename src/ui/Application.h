@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/DebugLog.h"
+#include "core/DebugLog.h"
 #include "ui/Form.h"
 #include "ui/Platform.h"
 
@@ -19,7 +19,7 @@ enum class DialogType { Error };
 // reports errors that escape an event handler.
 class Application {
  public:
-  Application(Platform& platform, std::string title, DebugLog debugLog);
+  Application(Platform& platform, std::string title, core::DebugLog debugLog);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -56,7 +56,7 @@ class Application {
  private:
   Platform& platform_;
   std::string title_;
-  DebugLog debugLog_;
+  core::DebugLog debugLog_;
   std::vector<std::unique_ptr<Form>> forms_;
   bool showingErrorBox_ = false;
   int dialogsShown_ = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/BrowserLookup.h"
+#include "core/BrowserLookup.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -43,9 +43,9 @@ class Platform {
   virtual bool playSound(std::string_view name) = 0;
 
   // What the default-browser lookup searches on this platform.
-  virtual BrowserHost browserHost() = 0;
+  virtual core::BrowserHost browserHost() = 0;
 
-  // Starts a command line without waiting for it; throws ui::Error when the
+  // Starts a command line without waiting for it; throws core::Error when the
   // process cannot be started.
   virtual void startProcess(const std::string& commandLine) = 0;
 

@@ -40,7 +40,7 @@ Qt::MouseButton qtButton(Button b) {
 // widget on top at the point takes the press and keeps the mouse till the release.
 class QtDriver final : public Driver {
  public:
-  QtDriver() : app_(*gPlatform, "cialo", ui::DebugLog()) {
+  QtDriver() : app_(*gPlatform, "cialo", core::DebugLog()) {
     form_ = &app_.CreateForm(Form1);
     window_ = qtui::widgetOf(*form_);
     form_->Show();

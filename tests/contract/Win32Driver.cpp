@@ -34,7 +34,7 @@ Colour colour(COLORREF c) {
 // Real input through the system's input queue, as from a mouse and keyboard.
 class Win32Driver final : public Driver {
  public:
-  Win32Driver() : app_(*gPlatform, "cialo", ui::DebugLog()) {
+  Win32Driver() : app_(*gPlatform, "cialo", core::DebugLog()) {
     form_ = &app_.CreateForm(Form1);
     window_ = win32ui::windowOf(*form_);
     form_->Show();

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ui/WaveReader.h"
+#include "core/WaveReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
-  const auto wave = ui::readWave(file);
+  const auto wave = core::readWave(file);
   if (!wave) return 0;
   const auto* begin = wave->samples.data();
   const auto* end = begin + wave->samples.size();

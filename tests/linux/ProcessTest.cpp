@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "../unit/TempDir.h"
+#include "core/CommandLine.h"
+#include "core/Error.h"
 #include "platform/Services.h"
-#include "ui/CommandLine.h"
-#include "ui/Error.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(PosixProcess, ALineThatNamesNoProgramStartsNothingAndFailsAsAMissingOne) {
     try {
       services::startDetachedProcess(line);
       ADD_FAILURE() << "it started";
-    } catch (const ui::Error& e) {
+    } catch (const core::Error& e) {
       EXPECT_EQ(std::string(e.what()), "Failed to execute " + line + " : 2");
     }
   }
@@ -76,7 +76,7 @@ TEST(PosixProcess, AProgramInAFolderOfAnyNameGetsItsArgumentWhole) {
     const fs::path program = dir.path() / folder / "xdg-open";
     writeScript(program, "printf '%s|' \"$#\" \"$@\" > '" + out.string() + "'\n");
     services::startDetachedProcess(
-        ui::quoteProgramPath(program.string(), ui::CommandLineRules::Posix) +
+        core::quoteProgramPath(program.string(), core::CommandLineRules::Posix) +
         " \"http://www.example.org\"");
     EXPECT_EQ(readWhenWritten(out), "1|http://www.example.org|");
   }

@@ -17,7 +17,7 @@ extern qtui::QtPlatform* gPlatform;
 // The real window on the Qt back end, shown as the event loop would show it.
 class QtForm : public ::testing::Test {
  protected:
-  QtForm() : app_(*gPlatform, "cialo", ui::DebugLog()) {
+  QtForm() : app_(*gPlatform, "cialo", core::DebugLog()) {
     form = &app_.CreateForm(Form1);
     window = qtui::widgetOf(*form);
     form->Show();

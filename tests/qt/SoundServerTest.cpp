@@ -5,7 +5,7 @@
 #include "Dialogs.h"
 #include "QtFixture.h"
 #include "SoundServer.h"
-#include "ui/WaveReader.h"
+#include "core/WaveReader.h"
 
 extern SoundServer* gSoundServer;
 
@@ -16,8 +16,9 @@ std::vector<std::int16_t> samplesOf(const char* name) {
   QFile file(QStringLiteral(":/sounds/%1.wav").arg(QString::fromLatin1(name)));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = file.readAll();
-  const auto wave = ui::readWave(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size())));
+  const auto wave =
+      core::readWave(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                               static_cast<std::size_t>(bytes.size())));
   if (!wave) return {};
   std::vector<std::int16_t> samples(wave->samples.size() / 2);
   std::memcpy(samples.data(), wave->samples.data(), samples.size() * 2);

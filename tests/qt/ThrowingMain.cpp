@@ -1,9 +1,9 @@
 // The program with one handler that throws, to meet the error box through real input.
 #include <cstdlib>
 
+#include "core/Error.h"
 #include "form/Unit1.h"
 #include "ui/Application.h"
-#include "ui/Error.h"
 #include "ui/Platform.h"
 
 int main(int argc, char** argv) {
@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
   const std::string title = ui::titleFromExecutable(argv[0]);
   ui::Application application(
       *platform, title,
-      ui::DebugLog::fromCommandLine(argc, argv, std::getenv((title + "_debuglog").c_str())));
+      core::DebugLog::fromCommandLine(argc, argv, std::getenv((title + "_debuglog").c_str())));
   application.CreateForm(Form1);
   Form1->SGlowa->OnMouseDown = [](ui::Control*, ui::MouseButton, ui::ShiftState, int, int) {
-    throw ui::Error("thrown by the head for a test");
+    throw core::Error("thrown by the head for a test");
   };
   application.Run();
   return 0;

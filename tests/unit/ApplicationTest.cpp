@@ -39,10 +39,10 @@ TEST(ErrorBox, CaptionIsTheExecutableName) {
 }
 
 struct Throwing : FormFixture {
-  explicit Throwing(ui::DebugLog log = ui::DebugLog()) : FormFixture(std::move(log)) {
+  explicit Throwing(core::DebugLog log = core::DebugLog()) : FormFixture(std::move(log)) {
     started();
     form().BBrzuch->OnMouseDown = [](ui::Control*, ui::MouseButton, ui::ShiftState, int, int) {
-      throw ui::Error("test failure");
+      throw core::Error("test failure");
     };
   }
   void pressTrunk() { form().BBrzuch->MouseDown(ui::MouseButton::Left, 0, 1, 1); }
@@ -106,7 +106,7 @@ TEST(ErrorBox, WritesTheErrorAndItsBacktraceToTheDebugOutput) {
   TempDir dir;
   const auto log = dir.path() / "debug.log";
   {
-    Throwing f{ui::DebugLog(log.string())};
+    Throwing f{core::DebugLog(log.string())};
     f.pressTrunk();
   }
   const std::string text = readFile(log);
@@ -125,7 +125,7 @@ TEST(ErrorBox, BacktraceAddressesShowEveryHexDigit) {
                         {0x40a1b2, "$0040A1B2", "$000000000040A1B2"},
                         {0xfedcba98, "$FEDCBA98", "$00000000FEDCBA98"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(ui::hexAddress(reinterpret_cast<const void*>(c.address)), wide ? c.wide : c.narrow);
+    EXPECT_EQ(core::hexAddress(reinterpret_cast<const void*>(c.address)), wide ? c.wide : c.narrow);
   }
 }
 
@@ -133,30 +133,31 @@ TEST(DebugLog, TheOptionOrTheVariableNamesTheFile) {
   const char* none[] = {"cialo"};
   const char* option[] = {"cialo", "--debug-log=/from/option"};
   const char* other[] = {"cialo", "--something", "--debug-log=second"};
-  EXPECT_EQ(ui::DebugLog::fromCommandLine(1, const_cast<char**>(none), nullptr).path(), "");
-  EXPECT_EQ(ui::DebugLog::fromCommandLine(1, const_cast<char**>(none), "/from/env").path(),
+  EXPECT_EQ(core::DebugLog::fromCommandLine(1, const_cast<char**>(none), nullptr).path(), "");
+  EXPECT_EQ(core::DebugLog::fromCommandLine(1, const_cast<char**>(none), "/from/env").path(),
             "/from/env");
-  EXPECT_EQ(ui::DebugLog::fromCommandLine(2, const_cast<char**>(option), "/from/env").path(),
+  EXPECT_EQ(core::DebugLog::fromCommandLine(2, const_cast<char**>(option), "/from/env").path(),
             "/from/option");
-  EXPECT_EQ(ui::DebugLog::fromCommandLine(3, const_cast<char**>(other), nullptr).path(), "second");
+  EXPECT_EQ(core::DebugLog::fromCommandLine(3, const_cast<char**>(other), nullptr).path(),
+            "second");
 }
 
 TEST(DebugLog, AppendsLinesAndDropsThemWhenTheFileCannotBeWritten) {
   TempDir dir;
   const auto path = dir.path() / "log.txt";
   {
-    ui::DebugLog log(path.string());
+    core::DebugLog log(path.string());
     log.line("Path=/usr/bin/xdg-open Params=\"%s\"");
     log.line("second");
   }
-  ui::DebugLog(path.string()).line("third");
+  core::DebugLog(path.string()).line("third");
   EXPECT_EQ(readFile(path), "Path=/usr/bin/xdg-open Params=\"%s\"\nsecond\nthird\n");
 
-  ui::DebugLog unwritable((dir.path() / "missing" / "dir" / "log.txt").string());
+  core::DebugLog unwritable((dir.path() / "missing" / "dir" / "log.txt").string());
   unwritable.line("dropped");
   unwritable.line("dropped again");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
-  ui::DebugLog().line("nowhere");
+  core::DebugLog().line("nowhere");
 }
 
 #ifndef _WIN32
@@ -196,7 +197,7 @@ TEST(DebugLog, APipeThatCannotTakeALineLosesItWithoutWaitingOrDying) {
   TempDir dir;
   const auto fifo = dir.path() / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  ui::DebugLog log(fifo.string());
+  core::DebugLog log(fifo.string());
   log.line("lost: no reader yet");  // a blocking open would wait here for ever
 
   FifoReader reader(fifo);
@@ -223,7 +224,7 @@ TEST(DebugLog, APipeThatCannotTakeALineLosesItWithoutWaitingOrDying) {
 TEST(DebugLog, TheProgramsItStartsDoNotInheritTheLog) {
   TempDir dir;
   const auto path = dir.path() / "log.txt";
-  ui::DebugLog log(path.string());
+  core::DebugLog log(path.string());
   log.line("opened");
   int found = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {

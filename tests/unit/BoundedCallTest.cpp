@@ -1,4 +1,4 @@
-#include "ui/BoundedCall.h"
+#include "core/BoundedCall.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ class Journal {
 using Entries = std::vector<std::string>;
 
 TEST(BoundedCall, AnAnswerInTimeIsTheCallsOwn) {
-  ui::BoundedCall bounded(milliseconds(100));
+  core::BoundedCall bounded(milliseconds(100));
   for (const bool answer : {true, false, true}) {
     int before = 0;
     bool late = false;
@@ -77,7 +77,7 @@ TEST(BoundedCall, AnAnswerInTimeIsTheCallsOwn) {
 }
 
 TEST(BoundedCall, ACallThatHangsFailsOnceTheWaitIsOverWhichBeginsAfterBeforeWaiting) {
-  ui::BoundedCall bounded(milliseconds(100));
+  core::BoundedCall bounded(milliseconds(100));
   auto gate = std::make_shared<Gate>();
   const auto start = Clock::now();
   Clock::time_point beforeWaitingRan{};
@@ -101,7 +101,7 @@ TEST(BoundedCall, ACallThatHangsFailsOnceTheWaitIsOverWhichBeginsAfterBeforeWait
 }
 
 TEST(BoundedCall, NothingQueuesBehindACallThatHangs) {
-  ui::BoundedCall bounded(milliseconds(100));
+  core::BoundedCall bounded(milliseconds(100));
   auto gate = std::make_shared<Gate>();
   auto journal = std::make_shared<Journal>();
   const auto made = [journal](std::string name, std::shared_ptr<Gate> waitFor = nullptr) {
@@ -135,7 +135,7 @@ TEST(BoundedCall, NothingQueuesBehindACallThatHangs) {
 }
 
 TEST(BoundedCall, OnlyALateSuccessIsUndone) {
-  ui::BoundedCall bounded(milliseconds(50));
+  core::BoundedCall bounded(milliseconds(50));
   for (const bool answer : {true, false}) {
     SCOPED_TRACE(answer);
     auto gate = std::make_shared<Gate>();
@@ -154,7 +154,7 @@ TEST(BoundedCall, OnlyALateSuccessIsUndone) {
 }
 
 TEST(BoundedCall, ACallWaitsForAnEarlierOneThatAnswersWithinItsWait) {
-  ui::BoundedCall bounded(milliseconds(300));
+  core::BoundedCall bounded(milliseconds(300));
   auto gate = std::make_shared<Gate>();
   EXPECT_FALSE(bounded([gate] {
     gate->pass();
@@ -173,7 +173,7 @@ TEST(BoundedCall, ItsEndDoesNotWaitForACallThatHangs) {
   auto answered = std::make_shared<std::atomic<bool>>(false);
   const auto start = Clock::now();
   {
-    ui::BoundedCall bounded(milliseconds(20));
+    core::BoundedCall bounded(milliseconds(20));
     EXPECT_FALSE(bounded([gate, answered] {
       gate->pass();
       *answered = true;

@@ -7,16 +7,16 @@
 
 #include "FakePlatform.h"
 #include "TempDir.h"
+#include "core/CommandLine.h"
 #include "form/BrowserCommandLine.h"
 #include "form/WebAddress.h"
-#include "ui/CommandLine.h"
 
-namespace ui {
+namespace core {
 // How a failed expectation shows a browser command.
 void PrintTo(const BrowserCommand& command, std::ostream* out) {
   *out << "{\"" << command.path << "\", \"" << command.params << "\"}";
 }
-}  // namespace ui
+}  // namespace core
 
 namespace {
 
@@ -48,8 +48,8 @@ bool runnable(const std::string& f) {
 #endif
 }
 
-constexpr auto kPosix = ui::CommandLineRules::Posix;
-constexpr auto kWindows = ui::CommandLineRules::Windows;
+constexpr auto kPosix = core::CommandLineRules::Posix;
+constexpr auto kWindows = core::CommandLineRules::Windows;
 #ifdef _WIN32
 constexpr auto kSystemRules = kWindows;
 #else
@@ -58,9 +58,9 @@ constexpr auto kSystemRules = kPosix;
 
 TEST(BrowserCommandLine, PutsTheAddressInPlaceOfTheFirstPlaceholder) {
   struct Case {
-    ui::BrowserCommand browser;
+    core::BrowserCommand browser;
     std::string expected;
-    ui::CommandLineRules rules = kPosix;
+    core::CommandLineRules rules = kPosix;
   };
   const Case cases[] = {
       {{"/usr/bin/xdg-open", "\"%s\""}, "/usr/bin/xdg-open \"http://a.b/\""},
@@ -103,7 +103,8 @@ TEST(BrowserCommandLine, SplittingGivesThePathBackWholeWhateverItHolds) {
                                "/tmp/ende\\"};
   for (const std::string& path : paths) {
     const std::string line = browserCommandLine({path, "\"%s\""}, "http://a.b/?c=d", kPosix);
-    EXPECT_EQ(ui::splitPosixCommandLine(line), (std::vector<std::string>{path, "http://a.b/?c=d"}))
+    EXPECT_EQ(core::splitPosixCommandLine(line),
+              (std::vector<std::string>{path, "http://a.b/?c=d"}))
         << line;
   }
 }
@@ -120,7 +121,7 @@ class SearchPath : public ::testing::Test {
     std::ofstream(p) << "#!/bin/sh\n";
     std::filesystem::permissions(p, executable ? perms(0755) : perms(0644));
   }
-  ui::BrowserHost host(const std::string& path) {
+  core::BrowserHost host(const std::string& path) {
     return {.windows = kSystemRules == kWindows,
             .searchPath = path,
             .listSeparator = kListSeparator,
@@ -135,9 +136,9 @@ TEST_F(SearchPath, FirstDirectoryInOrderWins) {
   const auto a = dir("a"), b = dir("b");
   file(a / "xdg-open", true);
   file(b / "xdg-open", true);
-  EXPECT_EQ(ui::findDefaultBrowser(host(searchPath({b.string(), a.string()}))),
-            (ui::BrowserCommand{(b / "xdg-open").string(), "\"%s\""}));
-  EXPECT_EQ(ui::findDefaultBrowser(host(searchPath({a.string(), b.string()}))).path,
+  EXPECT_EQ(core::findDefaultBrowser(host(searchPath({b.string(), a.string()}))),
+            (core::BrowserCommand{(b / "xdg-open").string(), "\"%s\""}));
+  EXPECT_EQ(core::findDefaultBrowser(host(searchPath({a.string(), b.string()}))).path,
             (a / "xdg-open").string());
 }
 
@@ -147,7 +148,7 @@ TEST_F(SearchPath, KnownBrowsersAreTriedInTheirOrder) {
   file(b / "firefox", true);
   file(b / "iexplore", true);
   // firefox comes before opera in the list, whatever directory holds it.
-  EXPECT_EQ(ui::findDefaultBrowser(host(searchPath({a.string(), b.string()}))).path,
+  EXPECT_EQ(core::findDefaultBrowser(host(searchPath({a.string(), b.string()}))).path,
             (b / "firefox").string());
 }
 
@@ -158,15 +159,15 @@ TEST_F(SearchPath, SkipsWhatCannotRunAndEmptyEntries) {
 #endif
   std::filesystem::create_directories(a / "htmlview");
   file(b / "galeon", true);
-  EXPECT_EQ(ui::findDefaultBrowser(host(searchPath({"", a.string(), "", b.string(), ""}))).path,
+  EXPECT_EQ(core::findDefaultBrowser(host(searchPath({"", a.string(), "", b.string(), ""}))).path,
             (b / "galeon").string());
 }
 
 TEST_F(SearchPath, NothingFoundGivesAnEmptyPathAndTheQuotedTemplate) {
   const auto a = dir("a");
   file(a / "lynx", true);
-  EXPECT_EQ(ui::findDefaultBrowser(host(a.string())), (ui::BrowserCommand{"", "\"%s\""}));
-  EXPECT_EQ(ui::findDefaultBrowser(host("")), (ui::BrowserCommand{"", "\"%s\""}));
+  EXPECT_EQ(core::findDefaultBrowser(host(a.string())), (core::BrowserCommand{"", "\"%s\""}));
+  EXPECT_EQ(core::findDefaultBrowser(host("")), (core::BrowserCommand{"", "\"%s\""}));
 }
 
 // A system of the lookup's own: which files are programs, and which names the
@@ -174,7 +175,7 @@ TEST_F(SearchPath, NothingFoundGivesAnEmptyPathAndTheQuotedTemplate) {
 struct FakeFiles {
   std::set<std::string> programs;
   std::vector<std::string> asked{};
-  ui::BrowserHost host(bool windows, const std::string& path) {
+  core::BrowserHost host(bool windows, const std::string& path) {
     return {.windows = windows,
             .searchPath = path,
             .listSeparator = windows ? ';' : ':',
@@ -229,7 +230,7 @@ TEST(SearchPathFolder, OnlyAFolderNamedFromARootIsAbsolute) {
       {true, "\"C:\\Windows\"", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ui::isAbsoluteFolder({.windows = c.windows}, c.folder), c.absolute)
+    EXPECT_EQ(core::isAbsoluteFolder({.windows = c.windows}, c.folder), c.absolute)
         << (c.windows ? "Windows: " : "POSIX: ") << c.folder;
   }
 }
@@ -238,9 +239,9 @@ TEST(SearchPathFolder, RelativeFoldersAreNeverAskedAndTheFindIsAbsolute) {
   struct Case {
     bool windows;
     std::string path;
-    ui::BrowserCommand expected;
+    core::BrowserCommand expected;
   };
-  const ui::BrowserCommand none{"", "\"%s\""};
+  const core::BrowserCommand none{"", "\"%s\""};
   const Case cases[] = {
       {false, ".:/usr/bin", {"/usr/bin/xdg-open", "\"%s\""}},
       {false, "bin:/usr/bin", {"/usr/bin/xdg-open", "\"%s\""}},
@@ -282,10 +283,11 @@ TEST(SearchPathFolder, RelativeFoldersAreNeverAskedAndTheFindIsAbsolute) {
         files.programs.insert(folder + name);
       }
     }
-    EXPECT_EQ(ui::findDefaultBrowser(files.host(c.windows, c.path)), c.expected);
+    EXPECT_EQ(core::findDefaultBrowser(files.host(c.windows, c.path)), c.expected);
     for (const std::string& asked : files.asked) {
       const std::string folder = asked.substr(0, asked.find_last_of(c.windows ? "\\" : "/"));
-      EXPECT_TRUE(ui::isAbsoluteFolder({.windows = c.windows}, folder)) << "asked about " << asked;
+      EXPECT_TRUE(core::isAbsoluteFolder({.windows = c.windows}, folder))
+          << "asked about " << asked;
     }
   }
 }
@@ -293,26 +295,26 @@ TEST(SearchPathFolder, RelativeFoldersAreNeverAskedAndTheFindIsAbsolute) {
 TEST(SearchPathFolder, WindowsUsesTheUrlHandlerOfRundll32ElseAKnownBrowser) {
   FakeFiles files;
   files.programs = {"C:\\Windows\\system32\\rundll32.exe", "D:\\bin\\firefox.exe"};
-  const ui::BrowserHost windows = files.host(true, "D:\\bin;C:\\Windows\\system32");
-  EXPECT_EQ(ui::findDefaultBrowser(windows),
-            (ui::BrowserCommand{"C:\\Windows\\system32\\rundll32.exe",
-                                "url.dll,FileProtocolHandler %s"}));
+  const core::BrowserHost windows = files.host(true, "D:\\bin;C:\\Windows\\system32");
+  EXPECT_EQ(core::findDefaultBrowser(windows),
+            (core::BrowserCommand{"C:\\Windows\\system32\\rundll32.exe",
+                                  "url.dll,FileProtocolHandler %s"}));
   files.programs.erase("C:\\Windows\\system32\\rundll32.exe");
-  EXPECT_EQ(ui::findDefaultBrowser(windows),
-            (ui::BrowserCommand{"D:\\bin\\firefox.exe", "\"%s\""}));
+  EXPECT_EQ(core::findDefaultBrowser(windows),
+            (core::BrowserCommand{"D:\\bin\\firefox.exe", "\"%s\""}));
 }
 
 TEST(CommandLine, SplitsLikeAShellWithoutExpandingAnything) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(ui::splitPosixCommandLine("/usr/bin/xdg-open \"http://a.b/?x=1&y=$HOME\""),
+  EXPECT_EQ(core::splitPosixCommandLine("/usr/bin/xdg-open \"http://a.b/?x=1&y=$HOME\""),
             (V{"/usr/bin/xdg-open", "http://a.b/?x=1&y=$HOME"}));
-  EXPECT_EQ(ui::splitPosixCommandLine(" \"http://a.b/\""), (V{"http://a.b/"}));
-  EXPECT_EQ(ui::splitPosixCommandLine("a  'b c' d\\ e \"f\\\"g\" ; rm"),
+  EXPECT_EQ(core::splitPosixCommandLine(" \"http://a.b/\""), (V{"http://a.b/"}));
+  EXPECT_EQ(core::splitPosixCommandLine("a  'b c' d\\ e \"f\\\"g\" ; rm"),
             (V{"a", "b c", "d e", "f\"g", ";", "rm"}));
-  EXPECT_EQ(ui::splitPosixCommandLine("/bin/b http://a.b/--new-window"),
+  EXPECT_EQ(core::splitPosixCommandLine("/bin/b http://a.b/--new-window"),
             (V{"/bin/b", "http://a.b/--new-window"}));
-  EXPECT_EQ(ui::splitPosixCommandLine("\"\""), (V{""}));
-  EXPECT_EQ(ui::splitPosixCommandLine("   "), V{});
+  EXPECT_EQ(core::splitPosixCommandLine("\"\""), (V{""}));
+  EXPECT_EQ(core::splitPosixCommandLine("   "), V{});
 }
 
 TEST(WebLink, ClickLogsTheLookupThenStartsTheBrowser) {
@@ -323,7 +325,7 @@ TEST(WebLink, ClickLogsTheLookupThenStartsTheBrowser) {
   std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms(0755));
   const auto log = dir.path() / "debug.log";
 
-  FormFixture f{ui::DebugLog(log.string())};
+  FormFixture f{core::DebugLog(log.string())};
   f.platform.host = {.windows = kSystemRules == kWindows,
                      .searchPath = bin.string(),
                      .listSeparator = kListSeparator,

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/DebugLog.h"
+#include "core/DebugLog.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST(DebugLogPipe, AServerThatNeverReadsLosesTheLinesThatDoNotFitAndNothingWaits
     const std::wstring name = uniquePipeName(L"never-read");
     PipeServer server(name, c.buffer);
     ASSERT_TRUE(server.made());
-    ui::DebugLog log(narrowName(name));
+    core::DebugLog log(narrowName(name));
     std::vector<std::string> sent;
     {
       Rescue rescue(server.handle());
@@ -164,7 +164,7 @@ TEST(DebugLogPipe, ASlowServerGetsTheLinesThatFitInTheirOrder) {
   const std::wstring name = uniquePipeName(L"slow");
   PipeServer server(name, 1024);
   ASSERT_TRUE(server.made());
-  ui::DebugLog log(narrowName(name));
+  core::DebugLog log(narrowName(name));
   log.line(numbered(0, 60));  // connects
   std::string received;
   std::mutex receivedLock;
@@ -212,7 +212,7 @@ TEST(DebugLogPipe, ASlowServerGetsTheLinesThatFitInTheirOrder) {
 
 TEST(DebugLogPipe, APipeWithoutItsServerIsTriedAgainWithTheNextLine) {
   const std::wstring name = uniquePipeName(L"later");
-  ui::DebugLog log(narrowName(name));
+  core::DebugLog log(narrowName(name));
   log.line("lost: no server yet");
   PipeServer server(name, 4096);
   ASSERT_TRUE(server.made());

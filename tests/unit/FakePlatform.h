@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/Error.h"
 #include "form/Unit1.h"
 #include "ui/Application.h"
-#include "ui/Error.h"
 #include "ui/Platform.h"
 
 // A back end that records what the program asks of it.
@@ -36,7 +36,7 @@ class FakePlatform final : public ui::Platform {
   ui::ErrorBoxAnswer errorBoxAnswer = ui::ErrorBoxAnswer::Ok;
   std::function<void()> whileDialogShown;
   std::function<void()> whileErrorBoxShown;
-  ui::BrowserHost host;
+  core::BrowserHost host;
 
   std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override {
     return std::make_unique<Peer>(*this, control);
@@ -58,11 +58,11 @@ class FakePlatform final : public ui::Platform {
     calls.push_back("sound:" + std::string(name));
     return soundStarts;
   }
-  ui::BrowserHost browserHost() override { return host; }
+  core::BrowserHost browserHost() override { return host; }
   void startProcess(const std::string& commandLine) override {
     processes.push_back(commandLine);
     calls.push_back("process");
-    if (processFailure) throw ui::Error(*processFailure);
+    if (processFailure) throw core::Error(*processFailure);
   }
   [[noreturn]] void terminate(int exitCode) override { throw Terminated{exitCode}; }
 
@@ -78,7 +78,8 @@ class FakePlatform final : public ui::Platform {
 
 // TForm1 built from its real description on the fake back end.
 struct FormFixture {
-  explicit FormFixture(ui::DebugLog log = ui::DebugLog()) : app(platform, "cialo", std::move(log)) {
+  explicit FormFixture(core::DebugLog log = core::DebugLog())
+      : app(platform, "cialo", std::move(log)) {
     form_ = &app.CreateForm(Form1);
   }
   TForm1& form() { return *form_; }

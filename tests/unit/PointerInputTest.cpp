@@ -15,7 +15,7 @@ using ui::MouseButton;
 // A form of its own: a link, a push button, a check box and a panel holding a
 // second button, each recording the events that reach its handlers.
 struct Bench {
-  Bench() : app(platform, "cialo", ui::DebugLog()), form(app, "Form") {
+  Bench() : app(platform, "cialo", core::DebugLog()), form(app, "Form") {
     link = add<ui::Label>(form, "Link");
     ok = add<ui::Button>(form, "Ok");
     box = add<ui::CheckBox>(form, "Box");

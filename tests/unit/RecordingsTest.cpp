@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FakePlatform.h"
-#include "ui/WaveReader.h"
+#include "core/WaveReader.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(Recordings, EveryRecordingHasTheExactFormat) {
     EXPECT_EQ(tag(b, 50), "data");
     EXPECT_EQ(u32(b, 54), dataBytes);
 
-    const auto wave = ui::readWave(b);
+    const auto wave = core::readWave(b);
     ASSERT_TRUE(wave.has_value());
     EXPECT_EQ(wave->samples.size(), dataBytes);
     EXPECT_EQ(wave->samples.data(), b.data() + 58);
@@ -142,8 +142,8 @@ void set16(Bytes& b, std::size_t at, std::uint16_t v) {
 }
 
 TEST(WaveReader, RejectsMalformedRecordings) {
-  ASSERT_TRUE(ui::readWave(wave()).has_value());
-  ASSERT_TRUE(ui::readWave(wave(8, 3)).has_value());
+  ASSERT_TRUE(core::readWave(wave()).has_value());
+  ASSERT_TRUE(core::readWave(wave(8, 3)).has_value());
 
   struct Case {
     const char* what;
@@ -225,7 +225,7 @@ TEST(WaveReader, RejectsMalformedRecordings) {
     std::memcpy(b.data() + 8, "AVI ", 4);
     cases.push_back({"not WAVE", b});
   }
-  for (const Case& c : cases) EXPECT_FALSE(ui::readWave(c.bytes).has_value()) << c.what;
+  for (const Case& c : cases) EXPECT_FALSE(core::readWave(c.bytes).has_value()) << c.what;
 }
 
 TEST(WaveReader, SkipsUnknownChunksWithTheirPadding) {
@@ -234,7 +234,7 @@ TEST(WaveReader, SkipsUnknownChunksWithTheirPadding) {
   const Bytes list = {'L', 'I', 'S', 'T', 5, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 0};
   b.insert(b.begin() + 36, list.begin(), list.end());
   set32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
-  const auto w = ui::readWave(b);
+  const auto w = core::readWave(b);
   ASSERT_TRUE(w.has_value());
   EXPECT_EQ(w->samples.size(), 8u);
   EXPECT_EQ(w->samples[7], 7);

@@ -121,7 +121,7 @@ TEST(Accessibility, EachWindowIsNamedAsTheOtherBackEndNamesItsControl) {
   RecordingService service;
   gPlatform->accessibleNames().useService(&service);
   {
-    ui::Application app(*gPlatform, "cialo", ui::DebugLog());
+    ui::Application app(*gPlatform, "cialo", core::DebugLog());
     TForm1& form = app.CreateForm(Form1);
     form.Show();
     pumpFor(100);
@@ -531,7 +531,7 @@ TEST(AccessibleDrawnControlsGone, AnObjectHeldAfterItsWindowWentAnswersThatItIsG
   accessible::ComPtr<IAccessible> form, panel, neck;
   RemoteReader reader;
   {
-    ui::Application app(*gPlatform, "cialo", ui::DebugLog());
+    ui::Application app(*gPlatform, "cialo", core::DebugLog());
     TForm1& shown = app.CreateForm(Form1);
     shown.Show();
     pumpFor(100);

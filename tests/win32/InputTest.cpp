@@ -3,8 +3,8 @@
 #include <mmsystem.h>
 
 #include "Win32Fixture.h"
+#include "core/Error.h"
 #include "platform/win32/Win32Text.h"
-#include "ui/Error.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(InputTest, AFailedSoundStartShowsOneErrorDialogThatOkEscAndTheCloseBoxClo
 
 TEST_F(InputTest, AnErrorInAHandlerShowsTheErrorBoxAndOkGoesOn) {
   form->SGlowa->OnMouseDown = [](ui::Control*, ui::MouseButton, ui::ShiftState, int, int) {
-    throw ui::Error("thrown by the head");
+    throw core::Error("thrown by the head");
   };
   DialogWatcher watcher(DialogWatcher::Answer::Ok);
   pressAndRelease(Button::Left, onScreen("SGlowa", 36, 32));

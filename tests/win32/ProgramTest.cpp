@@ -291,7 +291,7 @@ TEST(Program, TheErrorBoxEndsTheProgramWithExitCodeZeroUnlessOkIsChosen) {
 class WebLinkTest : public Win32Form {
  protected:
   explicit WebLinkTest(const std::wstring& log = {})
-      : Win32Form(ui::DebugLog(narrow(log))), log_(log) {}
+      : Win32Form(core::DebugLog(narrow(log))), log_(log) {}
   std::wstring log_;
 };
 

@@ -251,7 +251,7 @@ void CALLBACK DialogWatcher::tick(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-Win32Form::Win32Form(ui::DebugLog log) : app_(*gPlatform, "cialo", std::move(log)) {
+Win32Form::Win32Form(core::DebugLog log) : app_(*gPlatform, "cialo", std::move(log)) {
   form = &app_.CreateForm(Form1);
   formWindow = win32ui::windowOf(*form);
   form->Show();

@@ -98,7 +98,7 @@ class DialogWatcher {
 // given the keyboard.
 class Win32Form : public ::testing::Test {
  protected:
-  explicit Win32Form(ui::DebugLog log = ui::DebugLog());
+  explicit Win32Form(core::DebugLog log = core::DebugLog());
   ~Win32Form() override { gPlatform->soundService = playing_; }
 
   ui::Control& control(std::string_view name) const;

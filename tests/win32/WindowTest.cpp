@@ -273,7 +273,7 @@ TEST(FirstFrame, TheWindowIsMaximizedWhenItFirstShows) {
   HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, &watchShowing, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
   {
-    ui::Application app(*gPlatform, "cialo", ui::DebugLog());
+    ui::Application app(*gPlatform, "cialo", core::DebugLog());
     TForm1& t = app.CreateForm(Form1);
     watched = win32ui::windowOf(t);
     ASSERT_FALSE(IsWindowVisible(watched)) << "created hidden";

@@ -9,15 +9,15 @@
 #include <cerrno>
 #include <vector>
 
-#include "ui/CommandLine.h"
-#include "ui/Error.h"
+#include "core/CommandLine.h"
+#include "core/Error.h"
 
 namespace services {
 
 namespace {
 
 [[noreturn]] void fail(const std::string& commandLine, int code) {
-  throw ui::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
+  throw core::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
 }
 
 bool beginsWithBlank(const std::string& line) {
@@ -56,7 +56,7 @@ void startDetachedProcess(const std::string& commandLine) {
   // Without a program the words would start an argument instead: the address of
   // a lookup that found no browser names a file of the working directory.
   if (beginsWithBlank(commandLine)) fail(commandLine, ENOENT);
-  std::vector<std::string> words = ui::splitPosixCommandLine(commandLine);
+  std::vector<std::string> words = core::splitPosixCommandLine(commandLine);
   if (words.empty() || words.front().empty()) fail(commandLine, ENOENT);
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());

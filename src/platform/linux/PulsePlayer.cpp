@@ -35,7 +35,7 @@ class Lock {
   pa_threaded_mainloop* loop_;
 };
 
-bool sameFormat(const ui::WaveFormat& a, const ui::WaveFormat& b) {
+bool sameFormat(const core::WaveFormat& a, const core::WaveFormat& b) {
   return a.channels == b.channels && a.sampleRate == b.sampleRate &&
          a.bitsPerSample == b.bitsPerSample;
 }
@@ -58,7 +58,7 @@ void PulsePlayer::signal() {
   pa_->pa_threaded_mainloop_signal(loop_, 0);
 }
 
-void PulsePlayer::connect(std::optional<ui::WaveFormat> expected) {
+void PulsePlayer::connect(std::optional<core::WaveFormat> expected) {
   if (expected) expected_ = expected;
   if (pa_ == nullptr) pa_ = pulseLibrary();
   if (pa_ == nullptr) return;
@@ -158,7 +158,7 @@ bool PulsePlayer::contextReady(Wait& wait) {
 }
 
 // Called with the loop locked.
-bool PulsePlayer::streamReady(const ui::WaveFormat& format, Wait& wait) {
+bool PulsePlayer::streamReady(const core::WaveFormat& format, Wait& wait) {
   // A stream that failed, or has another format, gives way to a new one.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (stream_ != nullptr && (!sameFormat(format, streamFormat_) ||
@@ -179,7 +179,7 @@ bool PulsePlayer::streamReady(const ui::WaveFormat& format, Wait& wait) {
 }
 
 // Called with the loop locked.
-bool PulsePlayer::createStream(const ui::WaveFormat& format) {
+bool PulsePlayer::createStream(const core::WaveFormat& format) {
   if (context_ == nullptr) return false;
   pa_sample_spec sampleFormat{};
   sampleFormat.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
@@ -229,7 +229,7 @@ void PulsePlayer::streamStateChanged(pa_stream* stream) {
   signal();
 }
 
-bool PulsePlayer::play(const ui::Wave& wave, const std::function<void()>& beforeWaiting) {
+bool PulsePlayer::play(const core::Wave& wave, const std::function<void()>& beforeWaiting) {
   if (loop_ == nullptr) connect(std::nullopt);
   if (loop_ == nullptr) return false;
   Lock lock(*pa_, loop_);

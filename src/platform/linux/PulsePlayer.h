@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "core/WaveReader.h"
 #include "platform/Services.h"
-#include "ui/WaveReader.h"
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -28,17 +28,17 @@ class PulsePlayer final : public SoundOutput {
   PulsePlayer(const PulsePlayer&) = delete;
   PulsePlayer& operator=(const PulsePlayer&) = delete;
 
-  void connect(std::optional<ui::WaveFormat> expected) override;
+  void connect(std::optional<core::WaveFormat> expected) override;
 
   // A connection or stream the server has not answered for within the wait is
   // kept for the next call.
-  bool play(const ui::Wave& wave, const std::function<void()>& beforeWaiting) override;
+  bool play(const core::Wave& wave, const std::function<void()>& beforeWaiting) override;
 
  private:
   class Wait;
   bool contextReady(Wait& wait);
-  bool streamReady(const ui::WaveFormat& format, Wait& wait);
-  bool createStream(const ui::WaveFormat& format);
+  bool streamReady(const core::WaveFormat& format, Wait& wait);
+  bool createStream(const core::WaveFormat& format);
   void contextStateChanged();
   void streamStateChanged(pa_stream* stream);
   void dropStream();
@@ -52,8 +52,8 @@ class PulsePlayer final : public SoundOutput {
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   bool streamWasReady_ = false;  // the server answered for the stream: it can delete it
-  ui::WaveFormat streamFormat_;
-  std::optional<ui::WaveFormat> expected_;  // the stream to make once connected
+  core::WaveFormat streamFormat_;
+  std::optional<core::WaveFormat> expected_;  // the stream to make once connected
   pa_defer_event* start_ = nullptr;
   std::span<const std::uint8_t> next_;    // the recording the loop starts next
   std::span<const std::uint8_t> unsent_;  // what the server has not been given yet

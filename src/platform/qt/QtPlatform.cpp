@@ -141,7 +141,7 @@ bool QtPlatform::playSound(std::string_view name) {
   });
 }
 
-ui::BrowserHost QtPlatform::browserHost() {
+core::BrowserHost QtPlatform::browserHost() {
   const char* path = std::getenv("PATH");
   return {.windows = false,
           .searchPath = path != nullptr ? path : "",

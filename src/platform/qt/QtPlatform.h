@@ -20,7 +20,7 @@ class QtPlatform final : public ui::Platform {
   void messageDialog(std::string_view caption, std::string_view text) override;
   ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
   bool playSound(std::string_view name) override;
-  ui::BrowserHost browserHost() override;
+  core::BrowserHost browserHost() override;
   void startProcess(const std::string& commandLine) override;
   [[noreturn]] void terminate(int exitCode) override;
 

@@ -27,8 +27,8 @@ const QtSound::Recording& QtSound::recording(std::string_view name) {
   QFile file(QStringLiteral(":/sounds/") + toQString(key) + QStringLiteral(".wav"));
   if (!key.empty() && file.open(QIODevice::ReadOnly)) {
     r.file = file.readAll();
-    r.wave = ui::readWave(std::span(reinterpret_cast<const std::uint8_t*>(r.file.constData()),
-                                    static_cast<std::size_t>(r.file.size())));
+    r.wave = core::readWave(std::span(reinterpret_cast<const std::uint8_t*>(r.file.constData()),
+                                      static_cast<std::size_t>(r.file.size())));
   }
   return recordings_.emplace(key, std::move(r)).first->second;
 }
@@ -38,7 +38,7 @@ const QtSound::Recording& QtSound::recording(std::string_view name) {
 void QtSound::prepare() {
   if (preparing_.joinable()) return;
   preparing_ = std::thread([this] {
-    std::optional<ui::WaveFormat> format;
+    std::optional<core::WaveFormat> format;
     for (const QString& file : QDir(QStringLiteral(":/sounds")).entryList(QDir::Files)) {
       const Recording& r = recording(QFileInfo(file).completeBaseName().toStdString());
       if (r.wave && !format) format = r.wave->format;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <thread>
 
+#include "core/WaveReader.h"
 #include "platform/Services.h"
-#include "ui/WaveReader.h"
 
 namespace qtui {
 
@@ -36,7 +36,7 @@ class QtSound {
 
   struct Recording {
     QByteArray file;
-    std::optional<ui::Wave> wave;
+    std::optional<core::Wave> wave;
   };
   const Recording& recording(std::string_view name);
 

@@ -13,7 +13,7 @@
 namespace webui {
 
 WebPlatform::WebPlatform() {
-  std::optional<ui::WaveFormat> format;
+  std::optional<core::WaveFormat> format;
   if (const auto& first = recording("glowa")) format = first->format;
   sound_->connect(format);
 }
@@ -38,23 +38,23 @@ ui::ErrorBoxAnswer WebPlatform::errorBox(std::string_view caption, std::string_v
                                                           : ui::ErrorBoxAnswer::Cancel;
 }
 
-const std::optional<ui::Wave>& WebPlatform::recording(std::string_view name) {
+const std::optional<core::Wave>& WebPlatform::recording(std::string_view name) {
   std::string key(name);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   auto found = recordings_.find(key);
   if (found == recordings_.end()) {
     const std::span<const std::uint8_t> file = embeddedFile("sounds/" + key + ".wav");
-    found = recordings_.emplace(key, file.empty() ? std::nullopt : ui::readWave(file)).first;
+    found = recordings_.emplace(key, file.empty() ? std::nullopt : core::readWave(file)).first;
   }
   return found->second;
 }
 
 bool WebPlatform::playSound(std::string_view name) {
-  const std::optional<ui::Wave>& wave = recording(name);
+  const std::optional<core::Wave>& wave = recording(name);
   return wave && sound_->play(*wave);
 }
 
-ui::BrowserHost WebPlatform::browserHost() {
+core::BrowserHost WebPlatform::browserHost() {
   return browserTabHost();
 }
 

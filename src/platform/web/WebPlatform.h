@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "core/WaveReader.h"
 #include "platform/Services.h"
 #include "ui/Platform.h"
-#include "ui/WaveReader.h"
 
 namespace webui {
 
@@ -22,14 +22,14 @@ class WebPlatform final : public ui::Platform {
   void messageDialog(std::string_view caption, std::string_view text) override;
   ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
   bool playSound(std::string_view name) override;
-  ui::BrowserHost browserHost() override;
+  core::BrowserHost browserHost() override;
   void startProcess(const std::string& commandLine) override;
   [[noreturn]] void terminate(int exitCode) override;
 
  private:
-  const std::optional<ui::Wave>& recording(std::string_view name);
+  const std::optional<core::Wave>& recording(std::string_view name);
 
-  std::map<std::string, std::optional<ui::Wave>, std::less<>> recordings_;
+  std::map<std::string, std::optional<core::Wave>, std::less<>> recordings_;
   std::unique_ptr<services::SoundOutput> sound_ = services::createSoundOutput();
 };
 

@@ -165,7 +165,7 @@ bool Win32Platform::playSound(std::string_view name) {
       [] { PlaySoundA(nullptr, nullptr, 0); });
 }
 
-ui::BrowserHost Win32Platform::browserHost() {
+core::BrowserHost Win32Platform::browserHost() {
   return windowsBrowserHost();
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "core/BoundedCall.h"
 #include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Picture.h"
-#include "ui/BoundedCall.h"
 #include "ui/Platform.h"
 
 namespace win32ui {
@@ -26,7 +26,7 @@ class Win32Platform final : public ui::Platform {
   void messageDialog(std::string_view caption, std::string_view text) override;
   ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
   bool playSound(std::string_view name) override;
-  ui::BrowserHost browserHost() override;
+  core::BrowserHost browserHost() override;
   void startProcess(const std::string& commandLine) override;
   [[noreturn]] void terminate(int exitCode) override;
 
@@ -55,7 +55,7 @@ class Win32Platform final : public ui::Platform {
   GdiPlusSession gdiPlus_;
   AccessibleNames accessibleNames_;
   ui::Form* mainForm_ = nullptr;
-  ui::BoundedCall soundCall_{ui::kLongestSoundWait};
+  core::BoundedCall soundCall_{ui::kLongestSoundWait};
 };
 
 }  // namespace win32ui

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "core/Error.h"
 #include "platform/win32/Win32Text.h"
-#include "ui/Error.h"
 
 namespace win32ui {
 
@@ -28,7 +28,7 @@ bool isProgramFile(const std::string& file) {
 
 }  // namespace
 
-ui::BrowserHost windowsBrowserHost() {
+core::BrowserHost windowsBrowserHost() {
   return {.windows = true,
           .searchPath = environmentVariable(L"PATH"),
           .listSeparator = ';',
@@ -49,7 +49,7 @@ void startDetachedProcess(const std::string& commandLine) {
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, kInheritHandles, 0, nullptr, nullptr,
                       &startup, &process)) {
     const DWORD code = GetLastError();
-    throw ui::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
+    throw core::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "core/CommandLine.h"
+#include "core/Error.h"
 #include "platform/Services.h"
-#include "ui/CommandLine.h"
-#include "ui/Error.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr int kNotPermitted = 1;   // EPERM: the browser refused the tab
 
 }  // namespace
 
-ui::BrowserHost webui::browserTabHost() {
+core::BrowserHost webui::browserTabHost() {
   return {.windows = false,
           .searchPath = "/browser",
           .listSeparator = ':',
@@ -35,9 +35,9 @@ ui::BrowserHost webui::browserTabHost() {
 }
 
 void services::startDetachedProcess(const std::string& commandLine) {
-  const std::vector<std::string> words = ui::splitPosixCommandLine(commandLine);
+  const std::vector<std::string> words = core::splitPosixCommandLine(commandLine);
   const auto fail = [&](int code) {
-    throw ui::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
+    throw core::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
   };
   if (words.empty() || words[0] != webui::kBrowserTab) fail(kNoSuchProgram);
   for (std::size_t i = 1; i < words.size(); ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/BrowserLookup.h"
+#include "core/BrowserLookup.h"
 
 namespace webui {
 
@@ -9,6 +9,6 @@ namespace webui {
 // systems (its path is kBrowserTab).
 inline constexpr const char* kBrowserTab = "/browser/xdg-open";
 
-ui::BrowserHost browserTabHost();
+core::BrowserHost browserTabHost();
 
 }  // namespace webui

@@ -12,11 +12,11 @@ namespace {
 
 class WebAudioOutput final : public services::SoundOutput {
  public:
-  void connect(std::optional<ui::WaveFormat> /*expected*/) override { web_audio_open(); }
+  void connect(std::optional<core::WaveFormat> /*expected*/) override { web_audio_open(); }
 
   // Web Audio answers at once: nothing is waited for.
-  bool play(const ui::Wave& wave, const std::function<void()>& /*beforeWaiting*/) override {
-    const ui::WaveFormat& f = wave.format;
+  bool play(const core::Wave& wave, const std::function<void()>& /*beforeWaiting*/) override {
+    const core::WaveFormat& f = wave.format;
     if (f.channels == 0 || (f.bitsPerSample != 8 && f.bitsPerSample != 16)) return false;
     return web_audio_play(wave.samples.data(), static_cast<int>(wave.samples.size()), f.channels,
                           static_cast<int>(f.sampleRate), f.bitsPerSample) != 0;

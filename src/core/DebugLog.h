@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace core {
 
 // The debug output: lines go to the file named on the command line
 // (--debug-log=FILE) or by the environment variable <program>_debuglog, and are
@@ -32,4 +32,4 @@ class DebugLog {
   bool unavailable_ = false;
 };
 
-}  // namespace ui
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "ui/DebugLog.h"
+#include "core/DebugLog.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,7 +13,7 @@
 #include <ctime>
 #endif
 
-namespace ui {
+namespace core {
 
 DebugLog DebugLog::fromCommandLine(int argc, char* const* argv, const char* environmentValue) {
   static constexpr std::string_view kOption = "--debug-log=";
@@ -177,4 +177,4 @@ void DebugLog::line(std::string_view text) {
 
 #endif
 
-}  // namespace ui
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "ui/Error.h"
+#include "core/Error.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #define CIALO_HAVE_EXECINFO 1
 #endif
 
-namespace ui {
+namespace core {
 
 // "$" and the address in upper-case hex digits, all of them, as the debugger
 // shows it. Formatted by hand: the C library's printf on Windows brings its
@@ -49,4 +49,4 @@ std::vector<std::string> captureBacktrace() {
   return lines;
 }
 
-}  // namespace ui
+}  // namespace core

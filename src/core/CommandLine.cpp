@@ -1,6 +1,6 @@
-#include "ui/CommandLine.h"
+#include "core/CommandLine.h"
 
-namespace ui {
+namespace core {
 
 std::string quoteProgramPath(std::string_view path, CommandLineRules rules) {
   if (rules == CommandLineRules::Windows) {
@@ -59,4 +59,4 @@ std::vector<std::string> splitPosixCommandLine(std::string_view line) {
   return words;
 }
 
-}  // namespace ui
+}  // namespace core

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace core {
 
 // What the default-browser lookup needs to know of the system it runs on.
 struct BrowserHost {
@@ -39,4 +39,4 @@ std::string findInSearchPath(const BrowserHost& host, const std::string& name);
 // the first known browser found on the search path with a quoted template.
 BrowserCommand findDefaultBrowser(const BrowserHost& host);
 
-}  // namespace ui
+}  // namespace core

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-namespace ui {
+namespace core {
 
 struct WaveFormat {
   std::uint16_t formatTag = 0;
@@ -26,4 +26,4 @@ struct Wave {
 // gives no result.
 std::optional<Wave> readWave(std::span<const std::uint8_t> file);
 
-}  // namespace ui
+}  // namespace core

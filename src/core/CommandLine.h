@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace core {
 
 // How the system splits a command line into its program and arguments.
 enum class CommandLineRules { Posix, Windows };
@@ -20,4 +20,4 @@ std::string quoteProgramPath(std::string_view path, CommandLineRules rules);
 // without expanding anything: no variables, globs or other shell syntax.
 std::vector<std::string> splitPosixCommandLine(std::string_view commandLine);
 
-}  // namespace ui
+}  // namespace core

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace core {
 
 // The program's own error: carries the call stack of the place that raised it.
 class Error : public std::runtime_error {
@@ -23,4 +23,4 @@ std::vector<std::string> captureBacktrace();
 // "$" and every hex digit of the address, upper case.
 std::string hexAddress(const void* address);
 
-}  // namespace ui
+}  // namespace core

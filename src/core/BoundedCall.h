@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-namespace ui {
+namespace core {
 
 // Makes calls that may hang (into a sound system, say) on a thread of its own,
 // one at a time, and waits for each answer a bounded time. A call that has not
@@ -35,4 +35,4 @@ class BoundedCall {
   std::shared_ptr<Shared> shared_;
 };
 
-}  // namespace ui
+}  // namespace core

@@ -1,11 +1,11 @@
-#include "ui/BoundedCall.h"
+#include "core/BoundedCall.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
-namespace ui {
+namespace core {
 
 // What the caller and the call's thread share. The thread keeps it for as long
 // as it runs, which may be after the BoundedCall has gone.
@@ -98,4 +98,4 @@ bool BoundedCall::operator()(std::function<bool()> call, const std::function<voi
   return s.answer;
 }
 
-}  // namespace ui
+}  // namespace core

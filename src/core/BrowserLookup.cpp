@@ -1,9 +1,9 @@
-#include "ui/BrowserLookup.h"
+#include "core/BrowserLookup.h"
 
 #include <array>
 #include <string_view>
 
-namespace ui {
+namespace core {
 
 namespace {
 
@@ -65,4 +65,4 @@ BrowserCommand findDefaultBrowser(const BrowserHost& host) {
   return command;
 }
 
-}  // namespace ui
+}  // namespace core

@@ -1,8 +1,8 @@
-#include "ui/WaveReader.h"
+#include "core/WaveReader.h"
 
 #include <cstring>
 
-namespace ui {
+namespace core {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::optional<Wave> readWave(std::span<const std::uint8_t> file) {
   return std::nullopt;
 }
 
-}  // namespace ui
+}  // namespace core
