@@ -7,14 +7,12 @@ budget of a 60 Hz screen beside each figure."""
 import os
 import statistics
 import subprocess
-import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "harness"))
-from harness import App, Display, PulseServer  # noqa: E402
-import places  # noqa: E402
-from places import VOICE  # noqa: E402
+from harness import App, Display, PulseServer
+from harness import places
+from harness.places import VOICE
 
 FRAME_MS = 1000 / 60
 HEAD = (places.HEAD, (362, 56, 60, 26))     # press point, then the rectangle its name paints

@@ -9,14 +9,12 @@ opens Wine's sound device, is not counted."""
 import os
 import statistics
 import subprocess
-import sys
 import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "harness"))
-from harness import App, Display, PulseServer  # noqa: E402
-import places  # noqa: E402
-from press_latency import MonitorReader  # noqa: E402
+from harness import App, Display, PulseServer
+from harness import places
+from press_latency import MonitorReader
 
 LOADER = "/usr/lib/wine/wine64"
 

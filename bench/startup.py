@@ -5,11 +5,9 @@ both under the same virtual screen and window manager, in alternating runs."""
 import os
 import statistics
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "harness"))
-from harness import Display, PulseServer  # noqa: E402
+from harness import Display, PulseServer
 
 
 def measure(runs):

@@ -6,12 +6,10 @@ Both start in the same warm Wine session, so Wine's own start-up is in both."""
 import os
 import statistics
 import subprocess
-import sys
 import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "harness"))
-from harness import Display  # noqa: E402
+from harness import Display
 
 LOADER = "/usr/lib/wine/wine64"
 

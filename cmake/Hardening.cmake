@@ -46,7 +46,7 @@ check_cxx_source_compiles("
 #endif
 int main() { return 0; }" CIALO_CXX_UNFORTIFIED)
 unset(CMAKE_REQUIRED_FLAGS)
-if(CIALO_CXX_UNFORTIFIED AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+if(CIALO_CXX_UNFORTIFIED AND NOT CIALO_SANITIZE)
   add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
 endif()
 unset(CMAKE_REQUIRED_QUIET)

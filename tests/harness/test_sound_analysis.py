@@ -3,14 +3,12 @@ the shipped ones: what a stuttering player does passes, what a faulty program
 would do fails."""
 
 import os
-import sys
 import unittest
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import sound  # noqa: E402
-from harness import recording_samples  # noqa: E402
+from harness import sound
+from harness import recording_samples
 
 NAMES = ("glowa", "szyja", "reka", "noga", "brzuch")
 RATE = sound.RATE

@@ -8,13 +8,11 @@ import json
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
-from harness import App, Display, TITLE  # noqa: E402
+from harness import App, Display, TITLE
 
 BUILD = os.environ["CIALO_BUILD_DIR"]
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")

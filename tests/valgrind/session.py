@@ -11,9 +11,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "harness"))
-from harness import App, Display, PulseServer  # noqa: E402
-from places import LINK, OK, PARTS, TRUNK  # noqa: E402
+from harness import App, Display, PulseServer
+from harness.places import LINK, OK, PARTS, TRUNK
 
 
 def main():

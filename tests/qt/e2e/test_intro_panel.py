@@ -11,7 +11,7 @@ import time
 import unittest
 
 from harness import App, DisplayTestCase, wait_until
-from places import HEAD, LINK, LOGO, TRUNK, VOICE
+from harness.places import HEAD, LINK, LOGO, TRUNK, VOICE
 
 GREEN = (0, 128, 0)
 ADDRESS = os.environ.get("CIALO_WEB_ADDRESS", "http://www.example.org")

@@ -10,7 +10,7 @@ import time
 import unittest
 
 from harness import DisplayTestCase, wait_until
-from places import HEAD, LEFT_LEG, LOGO, NECK, RIGHT_ARM, VOICE
+from harness.places import HEAD, LEFT_LEG, LOGO, NECK, RIGHT_ARM, VOICE
 from test_sound import NAME_AT
 
 

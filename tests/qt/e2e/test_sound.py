@@ -5,7 +5,7 @@ import time
 import unittest
 
 from harness import App, DisplayTestCase, SoundTestCase, find, recording_samples, wait_until
-from places import HEAD, LEFT_ARM, LEFT_LEG, NECK, RIGHT_ARM, RIGHT_LEG, VOICE
+from harness.places import HEAD, LEFT_ARM, LEFT_LEG, NECK, RIGHT_ARM, RIGHT_LEG, VOICE
 
 # A point inside each name's text, in client coordinates.
 # Each region lies clear of the panel and the buttons.

@@ -11,7 +11,7 @@ import time
 import unittest
 
 from harness import PROGRAM, TITLE, DisplayTestCase, wait_until
-from places import LINK
+from harness.places import LINK
 
 GREEN = (0, 128, 0)
 BLACK = (0, 0, 0)

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from harness import SoundTestCase
-from places import HEAD, LEFT_ARM, LEFT_LEG, NECK, RIGHT_ARM, RIGHT_LEG, TRUNK
+from harness.places import HEAD, LEFT_ARM, LEFT_LEG, NECK, RIGHT_ARM, RIGHT_LEG, TRUNK
 
 TOOLS = os.environ.get("CIALO_XINPUT_TOOLS", "")
 PARTS = [HEAD, NECK, TRUNK, RIGHT_ARM, LEFT_ARM, RIGHT_LEG, LEFT_LEG]  # the panel is gone

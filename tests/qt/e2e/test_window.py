@@ -7,7 +7,7 @@ import time
 import unittest
 
 from harness import DisplayTestCase, SCREEN, TITLE, wait_until
-from places import HEAD
+from harness.places import HEAD
 
 GREEN = (0, 128, 0)
 BLACK = (0, 0, 0)
@@ -45,8 +45,10 @@ class WindowTest(DisplayTestCase):
             out = self.display.x(["xprop", "-len", "2000000", "-id", str(app.window),
                                   "_NET_WM_ICON"]).decode()
             return re.findall(r"Icon \((\d+) x \d+\)", out)
-        self.assertTrue(wait_until(sizes, timeout=5), "the window has an icon")
-        self.assertEqual(sorted(int(s) for s in sizes()), [16, 32, 48, 64, 128, 256])
+        every = [16, 32, 48, 64, 128, 256]
+        # The sizes may come in more than one change of the property.
+        wait_until(lambda: sorted(int(s) for s in sizes()) == every, timeout=5)
+        self.assertEqual(sorted(int(s) for s in sizes()), every)
 
     def test_the_figure_sits_at_the_top_left(self):
         app = self.start()

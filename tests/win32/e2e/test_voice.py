@@ -5,16 +5,14 @@ from the sink's monitor and told apart by cross-correlation with the shipped
 recordings (tests/harness/sound.py)."""
 
 import os
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "harness"))
-import sound  # noqa: E402
-from harness import Display, PulseServer, tool_missing, wait_until  # noqa: E402
-from wine import WineApp  # noqa: E402
-import places  # noqa: E402  (after wine, which has it read the Windows build's layout)
-from places import HEAD, LEFT_ARM, LEFT_LEG, NECK, OK, RIGHT_ARM, RIGHT_LEG, TRUNK, VOICE  # noqa
+from harness import sound
+from harness import Display, PulseServer, tool_missing, wait_until
+from harness.wine import WineApp
+from harness import places
+from harness.places import HEAD, LEFT_ARM, LEFT_LEG, NECK, OK, RIGHT_ARM, RIGHT_LEG, TRUNK, VOICE
 
 NAMES = ("glowa", "szyja", "reka", "noga", "brzuch")
 RATE = sound.RATE
