@@ -4,14 +4,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "core/BrowserLookup.h"
 #include "core/WaveReader.h"
 
-// What a widget back end asks of the operating system beside its toolkit:
-// sound output, starting a program, and work done ahead of the toolkit's own
-// start. One folder per system implements it (src/platform/linux), and CMake
-// links the one of the system it builds for, so that a back end that runs on
-// several systems swaps only these.
+// What a back end asks of the system it runs on beside its toolkit: sound
+// output, the search path and starting a program, and work done ahead of the
+// toolkit's own start. Each system's folder implements what its back ends use
+// (src/platform/linux, src/platform/win32, src/platform/web/services), and
+// CMake links the one of the system it builds for, so that a back end that runs
+// on several systems swaps only these. Nothing here is chosen at run time.
 namespace services {
 
 // Plays recordings, one at a time: a new recording cuts off the last. The
@@ -19,19 +22,24 @@ namespace services {
 // thread waits for it a tenth of a second at most.
 class SoundOutput {
  public:
-  virtual ~SoundOutput() = default;
+  SoundOutput();
+  ~SoundOutput();
+  SoundOutput(const SoundOutput&) = delete;
+  SoundOutput& operator=(const SoundOutput&) = delete;
 
   // Starts connecting to the sound system without waiting for it. With the
   // format of the recordings to come, their stream is made as soon as it
   // answers, so that the first recording starts as fast as any later one.
-  virtual void connect(std::optional<core::WaveFormat> expected = std::nullopt) = 0;
+  void connect(std::optional<core::WaveFormat> expected = std::nullopt);
 
   // True when the recording really started. When the sound system has yet to
   // answer, `beforeWaiting` runs first, once.
-  virtual bool play(const core::Wave& wave, const std::function<void()>& beforeWaiting = {}) = 0;
-};
+  bool play(const core::Wave& wave, const std::function<void()>& beforeWaiting = {});
 
-std::unique_ptr<SoundOutput> createSoundOutput();
+ private:
+  struct Player;  // the system's own
+  std::unique_ptr<Player> player_;
+};
 
 // Whether the toolkit can open the display that its options and environment
 // name, found out before it tries: nothing when it can, else the one line to
@@ -43,22 +51,30 @@ std::optional<std::string> displayProblem(int argc, char** argv);
 // programs it starts begin with the system's default again.
 void ignoreBrokenPipes();
 
+// What the default-browser lookup needs to know of this system: its search
+// path, how it writes paths, and which files it can run.
+core::BrowserHost browserHost();
+
 // Starts the command line's program with its arguments, without a shell and
 // without waiting. The program is the line's first word: a line that begins
 // with a blank names none, and starts nothing. Throws core::Error
 // "Failed to execute <line> : <system error code>" when it cannot start.
 void startDetachedProcess(const std::string& commandLine);
 
-// Work the toolkit's start needs, begun on a thread of its own before the
-// toolkit starts, so that on a machine with more than one core the first frame
-// comes the sooner.
+// Work the toolkit's start needs, begun on a thread of its own as soon as
+// this is made, before the toolkit starts, so that on a machine with more than
+// one core the first frame comes the sooner.
 class StartupWarmUp {
  public:
-  virtual ~StartupWarmUp() = default;
+  StartupWarmUp();
+  ~StartupWarmUp();
+  StartupWarmUp(const StartupWarmUp&) = delete;
+  StartupWarmUp& operator=(const StartupWarmUp&) = delete;
   // Returns once the work is done.
-  virtual void wait() = 0;
-};
+  void wait();
 
-std::unique_ptr<StartupWarmUp> startWarmUp();
+ private:
+  std::thread thread_;
+};
 
 }  // namespace services

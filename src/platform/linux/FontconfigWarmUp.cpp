@@ -1,23 +1,22 @@
-#include "platform/linux/FontconfigWarmUp.h"
-
+// The start-up work of a Qt program on Linux: reading the font configuration,
+// the largest part of a Qt window's start, on a thread of its own while the
+// connection to the window system is made. Neither needs the other.
 #include <fontconfig/fontconfig.h>
+
+#include "platform/Services.h"
 
 namespace services {
 
 // Qt's own FcInit later finds the configuration read; if reading failed here,
 // Qt tries again and deals with the failure itself.
-FontconfigWarmUp::FontconfigWarmUp() : thread_([] { FcInit(); }) {}
+StartupWarmUp::StartupWarmUp() : thread_([] { FcInit(); }) {}
 
-FontconfigWarmUp::~FontconfigWarmUp() {
+StartupWarmUp::~StartupWarmUp() {
   wait();
 }
 
-void FontconfigWarmUp::wait() {
+void StartupWarmUp::wait() {
   if (thread_.joinable()) thread_.join();
-}
-
-std::unique_ptr<StartupWarmUp> startWarmUp() {
-  return std::make_unique<FontconfigWarmUp>();
 }
 
 }  // namespace services

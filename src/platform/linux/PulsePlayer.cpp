@@ -1,5 +1,6 @@
 #include "platform/linux/PulsePlayer.h"
 
+#include "platform/Services.h"
 #include "platform/linux/PulseLibrary.h"
 #include "ui/Platform.h"
 
@@ -303,8 +304,19 @@ void PulsePlayer::dropContext() {
   context_ = nullptr;
 }
 
-std::unique_ptr<SoundOutput> createSoundOutput() {
-  return std::make_unique<PulsePlayer>();
+// The sound output of the Linux build.
+struct SoundOutput::Player : PulsePlayer {};
+
+SoundOutput::SoundOutput() : player_(std::make_unique<Player>()) {}
+
+SoundOutput::~SoundOutput() = default;
+
+void SoundOutput::connect(std::optional<core::WaveFormat> expected) {
+  player_->connect(expected);
+}
+
+bool SoundOutput::play(const core::Wave& wave, const std::function<void()>& beforeWaiting) {
+  return player_->play(wave, beforeWaiting);
 }
 
 }  // namespace services

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "core/WaveReader.h"
-#include "platform/Services.h"
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -21,18 +20,18 @@ struct PulseLibrary;
 // tenth of a second at a time; a new recording drops what is still queued of
 // the last. However slow or frozen the server, the caller's thread waits for it
 // a tenth of a second at most.
-class PulsePlayer final : public SoundOutput {
+class PulsePlayer {
  public:
   PulsePlayer() = default;
-  ~PulsePlayer() override;
+  ~PulsePlayer();
   PulsePlayer(const PulsePlayer&) = delete;
   PulsePlayer& operator=(const PulsePlayer&) = delete;
 
-  void connect(std::optional<core::WaveFormat> expected) override;
+  void connect(std::optional<core::WaveFormat> expected);
 
   // A connection or stream the server has not answered for within the wait is
   // kept for the next call.
-  bool play(const core::Wave& wave, const std::function<void()>& beforeWaiting) override;
+  bool play(const core::Wave& wave, const std::function<void()>& beforeWaiting);
 
  private:
   class Wait;

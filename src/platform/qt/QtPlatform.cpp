@@ -1,8 +1,5 @@
 #include "platform/qt/QtPlatform.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -69,12 +66,6 @@ class AfterFirstPaint final : public QObject {
   std::function<void()> action_;
 };
 
-bool isExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
 }  // namespace
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(scaleWithTheDesktop(argc), argv) {
@@ -83,7 +74,7 @@ QtPlatform::QtPlatform(int& argc, char** argv) : application_(scaleWithTheDeskto
   // Docks and task bars match the window (app_id, WM_CLASS) to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(CIALO_APP_ID));
   QCoreApplication::setApplicationName(QStringLiteral(CIALO_APP_ID));
-  warmUp_->wait();
+  warmUp_.wait();
   // The window's face: the metric-compatible stand-in for the sans-serif face the
   // layout was measured in, where it is installed, else the desktop's own.
   QFont face = inPixels(QApplication::font());
@@ -142,13 +133,7 @@ bool QtPlatform::playSound(std::string_view name) {
 }
 
 core::BrowserHost QtPlatform::browserHost() {
-  const char* path = std::getenv("PATH");
-  return {.windows = false,
-          .searchPath = path != nullptr ? path : "",
-          .listSeparator = ':',
-          .directorySeparator = '/',
-          .executableSuffix = "",
-          .isExecutable = isExecutableFile};
+  return services::browserHost();
 }
 
 void QtPlatform::startProcess(const std::string& commandLine) {

@@ -28,7 +28,7 @@ class QtPlatform final : public ui::Platform {
   QWidget* dialogParent() const;
 
   // Started before the application connects to the display.
-  std::unique_ptr<services::StartupWarmUp> warmUp_ = services::startWarmUp();
+  services::StartupWarmUp warmUp_;
   QApplication application_;
   QtSound sound_;  // prepares itself while the window is made
   ui::Form* mainForm_ = nullptr;

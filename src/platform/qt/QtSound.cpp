@@ -43,7 +43,7 @@ void QtSound::prepare() {
       const Recording& r = recording(QFileInfo(file).completeBaseName().toStdString());
       if (r.wave && !format) format = r.wave->format;
     }
-    player_->connect(format);
+    player_.connect(format);
   });
 }
 
@@ -58,7 +58,7 @@ void QtSound::preparedPlayer() {
 bool QtSound::play(std::string_view name, const std::function<void()>& beforeWaiting) {
   preparedPlayer();
   const Recording& r = recording(name);
-  return r.wave.has_value() && player_->play(*r.wave, beforeWaiting);
+  return r.wave.has_value() && player_.play(*r.wave, beforeWaiting);
 }
 
 }  // namespace qtui

@@ -42,7 +42,7 @@ class QtSound {
 
   // Declared before the player, which reads their samples, so that it goes first.
   std::map<std::string, Recording> recordings_;
-  std::unique_ptr<services::SoundOutput> player_ = services::createSoundOutput();
+  services::SoundOutput player_;
   // Prepares the player; joined before the player is first used.
   std::thread preparing_;
 };

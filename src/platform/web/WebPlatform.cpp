@@ -15,7 +15,7 @@ namespace webui {
 WebPlatform::WebPlatform() {
   std::optional<core::WaveFormat> format;
   if (const auto& first = recording("glowa")) format = first->format;
-  sound_->connect(format);
+  sound_.connect(format);
 }
 
 std::unique_ptr<ui::ControlPeer> WebPlatform::createPeer(ui::Control& control) {
@@ -51,11 +51,11 @@ const std::optional<core::Wave>& WebPlatform::recording(std::string_view name) {
 
 bool WebPlatform::playSound(std::string_view name) {
   const std::optional<core::Wave>& wave = recording(name);
-  return wave && sound_->play(*wave);
+  return wave && sound_.play(*wave);
 }
 
 core::BrowserHost WebPlatform::browserHost() {
-  return browserTabHost();
+  return services::browserHost();
 }
 
 void WebPlatform::startProcess(const std::string& commandLine) {

@@ -30,7 +30,7 @@ class WebPlatform final : public ui::Platform {
   const std::optional<core::Wave>& recording(std::string_view name);
 
   std::map<std::string, std::optional<core::Wave>, std::less<>> recordings_;
-  std::unique_ptr<services::SoundOutput> sound_ = services::createSoundOutput();
+  services::SoundOutput sound_;
 };
 
 }  // namespace webui

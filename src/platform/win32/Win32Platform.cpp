@@ -6,9 +6,9 @@
 #include <mmsystem.h>
 #include <objbase.h>
 
+#include "platform/Services.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32Peers.h"
-#include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/Form.h"
 
@@ -166,11 +166,11 @@ bool Win32Platform::playSound(std::string_view name) {
 }
 
 core::BrowserHost Win32Platform::browserHost() {
-  return windowsBrowserHost();
+  return services::browserHost();
 }
 
 void Win32Platform::startProcess(const std::string& commandLine) {
-  startDetachedProcess(commandLine);
+  services::startDetachedProcess(commandLine);
 }
 
 void Win32Platform::terminate(int exitCode) {

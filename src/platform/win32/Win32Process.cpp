@@ -1,11 +1,12 @@
-#include "platform/win32/Win32Process.h"
-
+// The search path and starting a program, the Windows way: PATH, ';' between
+// its folders, '\' in paths, ".exe" programs, CreateProcess.
 #include <windows.h>
 
 #include "core/Error.h"
+#include "platform/Services.h"
 #include "platform/win32/Win32Text.h"
 
-namespace win32ui {
+namespace services {
 
 namespace {
 
@@ -28,7 +29,8 @@ bool isProgramFile(const std::string& file) {
 
 }  // namespace
 
-core::BrowserHost windowsBrowserHost() {
+// A program is any file that is not a folder.
+core::BrowserHost browserHost() {
   return {.windows = true,
           .searchPath = environmentVariable(L"PATH"),
           .listSeparator = ';',
@@ -55,4 +57,4 @@ void startDetachedProcess(const std::string& commandLine) {
   CloseHandle(process.hProcess);
 }
 
-}  // namespace win32ui
+}  // namespace services

@@ -25,7 +25,7 @@ constexpr int kNotPermitted = 1;   // EPERM: the browser refused the tab
 
 }  // namespace
 
-core::BrowserHost webui::browserTabHost() {
+core::BrowserHost services::browserHost() {
   return {.windows = false,
           .searchPath = "/browser",
           .listSeparator = ':',
