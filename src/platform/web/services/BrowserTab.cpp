@@ -31,7 +31,7 @@ core::BrowserHost services::browserHost() {
           .listSeparator = ':',
           .directorySeparator = '/',
           .executableSuffix = "",
-          .isExecutable = [](const std::string& file) { return file == kBrowserTab; }};
+          .isExecutable = [](const std::string& file) { return file == webui::kBrowserTab; }};
 }
 
 void services::startDetachedProcess(const std::string& commandLine) {
