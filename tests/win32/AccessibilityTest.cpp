@@ -188,21 +188,23 @@ std::wstring nameRead(HWND window) {
 using AccessibilityThroughTheSystem = Win32Form;
 
 // Where the system's service annotates, a reader reads each name through the
-// system's proxy. Wine's service has the calls but annotates nothing (it answers
-// E_NOTIMPL): there the proxy reads a window's text, so the names that are the
-// captions still read right. The window, the panel and the parts of the figure
-// answer with an object of their own, which knows their names.
+// system's proxy. Wine's service has the calls but annotates nothing: it
+// answers E_NOTIMPL, and there the proxy reads a window's text, so the names
+// that are the captions still read right. The window, the panel and the parts
+// of the figure answer with an object of their own, which knows their names.
 TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
-  int annotated = 0;
+  const bool wine = underWine();
   for (const Named& n : kNamed) {
     SCOPED_TRACE(n.control);
     const HWND w = window(n.control);
     const HRESULT answer = gPlatform->accessibleNames().name(w, control(n.control));
-    ASSERT_TRUE(answer == S_OK || answer == E_NOTIMPL) << std::hex << answer;
-    if (answer == S_OK) ++annotated;
+    if (wine) {
+      EXPECT_EQ(answer, E_NOTIMPL) << "Wine's service annotates nothing; " << std::hex << answer;
+    } else {
+      EXPECT_EQ(answer, S_OK) << std::hex << answer;
+    }
     EXPECT_EQ(nameRead(w), widen(n.name));
   }
-  RecordProperty("annotated", annotated);
 }
 
 using accessible::Children;

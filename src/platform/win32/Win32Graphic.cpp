@@ -79,10 +79,14 @@ void GraphicPeer::sync(ui::Property property) {
   invalidate();
 }
 
-void GraphicPeer::paint(HDC dc) const {
+void GraphicPeer::paint(HDC dc) {
+  const RECT place = toRECT(shown_);
+  // Only what lies in the area being painted changes on the screen.
+  const bool reached = RectVisible(dc, &place) != FALSE;
+  std::wstring text;
   switch (control().kind()) {
     case ui::ControlKind::Label:
-      paintLabel(dc);
+      text = paintLabel(dc);
       break;
     case ui::ControlKind::Shape:
       paintShape(dc);
@@ -93,10 +97,16 @@ void GraphicPeer::paint(HDC dc) const {
     default:
       break;
   }
+  if (reached) painted_ = {true, std::move(text), shown_};
 }
 
-// One line, left aligned, on whatever lies beneath.
-void GraphicPeer::paintLabel(HDC dc) const {
+void GraphicPeer::paintedOver(HDC dc) {
+  const RECT place = toRECT(painted_.bounds);
+  if (painted_.shown && RectVisible(dc, &place)) painted_ = {};
+}
+
+// One line, left aligned, on whatever lies beneath; the text it drew.
+std::wstring GraphicPeer::paintLabel(HDC dc) const {
   const std::wstring text = widen(control().Caption());
   const Selected font(dc, font_.get());
   SetBkMode(dc, TRANSPARENT);
@@ -104,6 +114,7 @@ void GraphicPeer::paintLabel(HDC dc) const {
   RECT r = toRECT(shown_);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  return text;
 }
 
 // The outline of the pen's width lies inside the bounds, as the shared rule insets it.
