@@ -83,21 +83,21 @@ void GraphicPeer::paint(HDC dc) {
   const RECT place = toRECT(shown_);
   // Only what lies in the area being painted changes on the screen.
   const bool reached = RectVisible(dc, &place) != FALSE;
-  std::wstring text;
+  Painted drawn;
   switch (control().kind()) {
     case ui::ControlKind::Label:
-      text = paintLabel(dc);
+      drawn = paintLabel(dc);
       break;
     case ui::ControlKind::Shape:
-      paintShape(dc);
+      drawn = paintShape(dc);
       break;
     case ui::ControlKind::Image:
-      paintImage(dc);
+      drawn = paintImage(dc);
       break;
     default:
-      break;
+      return;
   }
-  if (reached) painted_ = {true, std::move(text), shown_};
+  if (reached) painted_ = std::move(drawn);
 }
 
 void GraphicPeer::paintedOver(HDC dc) {
@@ -105,8 +105,8 @@ void GraphicPeer::paintedOver(HDC dc) {
   if (painted_.shown && RectVisible(dc, &place)) painted_ = {};
 }
 
-// One line, left aligned, on whatever lies beneath; the text it drew.
-std::wstring GraphicPeer::paintLabel(HDC dc) const {
+// One line, left aligned, on whatever lies beneath.
+Painted GraphicPeer::paintLabel(HDC dc) const {
   const std::wstring text = widen(control().Caption());
   const Selected font(dc, font_.get());
   SetBkMode(dc, TRANSPARENT);
@@ -114,11 +114,11 @@ std::wstring GraphicPeer::paintLabel(HDC dc) const {
   RECT r = toRECT(shown_);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-  return text;
+  return {true, text, {r.left, r.top, r.right - r.left, r.bottom - r.top}};
 }
 
 // The outline of the pen's width lies inside the bounds, as the shared rule insets it.
-void GraphicPeer::paintShape(HDC dc) const {
+Painted GraphicPeer::paintShape(HDC dc) const {
   const auto& shape = static_cast<const ui::Shape&>(control());
   const int width = std::max(1, shape.PenWidth());
   const GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, colorRef(shape.PenColor())));
@@ -132,11 +132,12 @@ void GraphicPeer::paintShape(HDC dc) const {
   } else {
     Rectangle(dc, left, top, left + e.width, top + e.height);
   }
+  return {true, L"", shown_};
 }
 
-void GraphicPeer::paintImage(HDC dc) const {
+Painted GraphicPeer::paintImage(HDC dc) const {
   const auto& image = static_cast<const ui::Image&>(control());
-  if (picture_.empty()) return;
+  if (picture_.empty()) return {};
   const ui::Rect r = image.Proportional()
                          ? ui::proportionalPicture(picture_.width(), picture_.height(),
                                                    shown_.width, shown_.height)
@@ -145,6 +146,7 @@ void GraphicPeer::paintImage(HDC dc) const {
   IntersectClipRect(dc, shown_.left, shown_.top, shown_.right(), shown_.bottom());
   picture_.draw(dc, toRECT({shown_.left + r.left, shown_.top + r.top, r.width, r.height}));
   RestoreDC(dc, saved);
+  return {true, L"", shown_};
 }
 
 }  // namespace win32ui

@@ -190,9 +190,10 @@ class GraphicPeer final : public Peer {
   HWND parentWindow() const;
   void measure();
   void invalidate() const;
-  std::wstring paintLabel(HDC dc) const;
-  void paintShape(HDC dc) const;
-  void paintImage(HDC dc) const;
+  // Each paints the control and tells what it drew.
+  Painted paintLabel(HDC dc) const;
+  Painted paintShape(HDC dc) const;
+  Painted paintImage(HDC dc) const;
 
   ui::Rect shown_;
   GdiObject<HFONT> font_;
