@@ -338,7 +338,9 @@ TEST_F(ContractTest, EveryControlShowsWhereAndAsItsModelSays) {
     } else {
       EXPECT_EQ(shown, c->BoundsRect());
     }
-    if (hasCaption(*c) && c->IsShowing()) EXPECT_EQ(driver->shownCaption(*c), c->Caption());
+    if (hasCaption(*c) && c->IsShowing()) {
+      EXPECT_EQ(driver->shownCaption(*c), c->Caption());
+    }
   }
   for (ui::Control* c : partNames()) {
     SCOPED_TRACE(c->Name() + " shown");
