@@ -46,11 +46,14 @@ class ContractTest : public ::testing::Test {
     form.CBGlos->SetChecked(false);
   }
 
+  // The labels that name the body parts.
+  std::vector<ui::Control*> partNames() const {
+    return {form.LGlowa, form.LSzyja, form.LRReka, form.LLReka, form.LRNoga, form.LLNoga};
+  }
   // The names of the body parts the screen shows.
   Names visibleNames() const {
     Names names;
-    for (ui::Control* c :
-         {form.LGlowa, form.LSzyja, form.LRReka, form.LLReka, form.LRNoga, form.LLNoga}) {
+    for (ui::Control* c : partNames()) {
       if (driver->shown(*c)) names.push_back(c->Name());
     }
     return names;
@@ -311,9 +314,15 @@ TEST_F(ContractTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
   EXPECT_EQ(clicks, 5);
 }
 
+bool hasCaption(const ui::Control& c) {
+  return c.kind() == ui::ControlKind::Button || c.kind() == ui::ControlKind::CheckBox ||
+         c.kind() == ui::ControlKind::Label;
+}
+
 // Every control of the model, on the screen: where the model puts it (a label
 // or the check box at its left and top, sized to its text), shown as the model
-// says, with its caption.
+// says, with its caption; the name of a part, which does not show yet, shows
+// its caption once the model shows it, and goes again with it.
 TEST_F(ContractTest, EveryControlShowsWhereAndAsItsModelSays) {
   const std::vector<const ui::Control*> all = everyControl(form);
   ASSERT_FALSE(all.empty());
@@ -329,10 +338,17 @@ TEST_F(ContractTest, EveryControlShowsWhereAndAsItsModelSays) {
     } else {
       EXPECT_EQ(shown, c->BoundsRect());
     }
-    if (c->kind() == ui::ControlKind::Button || c->kind() == ui::ControlKind::CheckBox ||
-        c->kind() == ui::ControlKind::Label) {
+    if (hasCaption(*c) && c->IsShowing()) {
       EXPECT_EQ(driver->shownCaption(*c), c->Caption());
     }
+  }
+  for (ui::Control* c : partNames()) {
+    SCOPED_TRACE(c->Name() + " shown");
+    c->SetVisible(true);
+    ASSERT_TRUE(driver->shown(*c));
+    EXPECT_EQ(driver->shownCaption(*c), c->Caption());
+    c->SetVisible(false);
+    EXPECT_FALSE(driver->shown(*c));
   }
 }
 

@@ -111,13 +111,9 @@ class Win32Driver final : public Driver {
   }
   const ui::Control* focused() override { return win32ui::controlOf(GetFocus()); }
 
-  // A drawn control shows when it and its window do.
-  bool shown(const ui::Control& control) override {
-    if (control.isWindowed()) return IsWindowVisible(win32ui::windowOf(control)) != FALSE;
-    return control.Visible() && IsWindowVisible(win32ui::windowOf(*control.Parent())) != FALSE;
-  }
+  bool shown(const ui::Control& control) override { return shownOnScreen(control); }
   ui::Rect shownBounds(const ui::Control& control) override {
-    if (!control.isWindowed()) return win32ui::shownBounds(control);
+    if (!control.isWindowed()) return drawnBoundsOnScreen(control);
     RECT r;
     GetWindowRect(win32ui::windowOf(control), &r);
     MapWindowPoints(HWND_DESKTOP, win32ui::windowOf(*control.Parent()),
@@ -125,9 +121,9 @@ class Win32Driver final : public Driver {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
   }
   std::string shownCaption(const ui::Control& control) override {
-    if (!control.isWindowed()) return control.Caption();
-    return win32ui::narrow(windowText(win32ui::windowOf(control)));
+    return win32ui::narrow(captionOnScreen(control));
   }
+  // A drawn control has no look of its own for a press.
   bool looksPressed(const ui::Control& control) override {
     HWND w = win32ui::windowOf(control);
     return control.isWindowed() && (SendMessageW(w, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;

@@ -142,6 +142,24 @@ TEST(DebugLog, TheOptionOrTheVariableNamesTheFile) {
             "second");
 }
 
+// The process's working directory, changed for as long as this lives.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& to)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(to);
+  }
+  ~WorkingDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 TEST(DebugLog, AppendsLinesAndDropsThemWhenTheFileCannotBeWritten) {
   TempDir dir;
   const auto path = dir.path() / "log.txt";
@@ -157,7 +175,17 @@ TEST(DebugLog, AppendsLinesAndDropsThemWhenTheFileCannotBeWritten) {
   unwritable.line("dropped");
   unwritable.line("dropped again");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
-  core::DebugLog().line("nowhere");
+
+  // A log that names no file writes none, not even where the program runs.
+  const auto empty = dir.path() / "working";
+  std::filesystem::create_directory(empty);
+  {
+    const WorkingDirectory inEmpty(empty);
+    core::DebugLog nowhere;
+    nowhere.line("nowhere");
+    EXPECT_EQ(nowhere.path(), "");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(empty));
 }
 
 #ifndef _WIN32

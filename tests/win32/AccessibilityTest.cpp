@@ -188,21 +188,23 @@ std::wstring nameRead(HWND window) {
 using AccessibilityThroughTheSystem = Win32Form;
 
 // Where the system's service annotates, a reader reads each name through the
-// system's proxy. Wine's service has the calls but annotates nothing (it answers
-// E_NOTIMPL): there the proxy reads a window's text, so the names that are the
-// captions still read right. The window, the panel and the parts of the figure
-// answer with an object of their own, which knows their names.
+// system's proxy. Wine's service has the calls but annotates nothing: it
+// answers E_NOTIMPL, and there the proxy reads a window's text, so the names
+// that are the captions still read right. The window, the panel and the parts
+// of the figure answer with an object of their own, which knows their names.
 TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
-  int annotated = 0;
+  const bool wine = underWine();
   for (const Named& n : kNamed) {
     SCOPED_TRACE(n.control);
     const HWND w = window(n.control);
     const HRESULT answer = gPlatform->accessibleNames().name(w, control(n.control));
-    ASSERT_TRUE(answer == S_OK || answer == E_NOTIMPL) << std::hex << answer;
-    if (answer == S_OK) ++annotated;
+    if (wine) {
+      EXPECT_EQ(answer, E_NOTIMPL) << "Wine's service annotates nothing; " << std::hex << answer;
+    } else {
+      EXPECT_EQ(answer, S_OK) << std::hex << answer;
+    }
     EXPECT_EQ(nameRead(w), widen(n.name));
   }
-  RecordProperty("annotated", annotated);
 }
 
 using accessible::Children;
@@ -700,7 +702,10 @@ Read readVariant(const std::function<HRESULT(VARIANT*)>& get) {
 
 // A part's object tells all but its name, role and action as the system's own
 // object for a button tells it: its state, place, focus, parent and neighbours.
+// Wine's object for a button has no text beyond its name, cannot navigate, and
+// its window object tells no role: there those answers are Wine's, said so.
 TEST_F(AccessibleParts, AllElseIsWhatTheSystemTellsOfAButton) {
+  const bool wine = underWine();
   for (const ButtonPart& p : kButtonParts) {
     SCOPED_TRACE(p.control);
     const HWND button = window(p.control);
@@ -710,9 +715,17 @@ TEST_F(AccessibleParts, AllElseIsWhatTheSystemTellsOfAButton) {
     const auto both = [&](const std::function<Read(IAccessible*)>& read) {
       EXPECT_EQ(read(own.Get()), read(standard.Get()));
     };
+    const auto bothAsOnWine = [&](const std::function<Read(IAccessible*)>& read, const Read& onWine,
+                                  const char* why) {
+      both(read);
+      if (wine) {
+        EXPECT_EQ(read(own.Get()), onWine) << "Wine: " << why;
+      }
+    };
     for (auto get : {&IAccessible::get_accValue, &IAccessible::get_accDescription,
                      &IAccessible::get_accHelp, &IAccessible::get_accKeyboardShortcut}) {
-      both([&](IAccessible* o) { return readText(o, get); });
+      bothAsOnWine([&](IAccessible* o) { return readText(o, get); }, Read{S_FALSE, L""},
+                   "no such text");
     }
     EXPECT_EQ(readVariant([&](VARIANT* v) { return own->get_accRole(id(CHILDID_SELF), v); }),
               (Read{S_OK, std::to_wstring(ROLE_SYSTEM_PUSHBUTTON)}));
@@ -744,13 +757,15 @@ TEST_F(AccessibleParts, AllElseIsWhatTheSystemTellsOfAButton) {
       return readVariant([&](VARIANT* v) { return o->accHitTest(middle.x, middle.y, v); });
     });
     for (LONG direction : {NAVDIR_NEXT, NAVDIR_PREVIOUS, NAVDIR_FIRSTCHILD}) {
-      both([&](IAccessible* o) {
-        return readVariant(
-            [&](VARIANT* v) { return o->accNavigate(direction, id(CHILDID_SELF), v); });
-      });
+      bothAsOnWine(
+          [&](IAccessible* o) {
+            return readVariant(
+                [&](VARIANT* v) { return o->accNavigate(direction, id(CHILDID_SELF), v); });
+          },
+          Read{E_NOTIMPL, L"vt " + std::to_wstring(VT_EMPTY)}, "no navigation");
     }
     // The parent: the button's window object, as the system's.
-    both([](IAccessible* o) {
+    const auto parentRead = [](IAccessible* o) {
       IDispatch* parent = nullptr;
       const HRESULT answer = o->get_accParent(&parent);
       accessible::ComPtr<IAccessible> object;
@@ -762,7 +777,11 @@ TEST_F(AccessibleParts, AllElseIsWhatTheSystemTellsOfAButton) {
         return object->get_accRole(id(CHILDID_SELF), v);
       });
       return Read{answer, role.text + L" of " + std::to_wstring(reinterpret_cast<INT_PTR>(shown))};
-    });
+    };
+    bothAsOnWine(parentRead,
+                 Read{S_OK, L"vt " + std::to_wstring(VT_EMPTY) + L" of " +
+                                std::to_wstring(reinterpret_cast<INT_PTR>(button))},
+                 "the button's window object, without a role");
     HWND shown = nullptr;
     EXPECT_EQ(WindowFromAccessibleObject(own.Get(), &shown), S_OK);
     EXPECT_EQ(shown, button);

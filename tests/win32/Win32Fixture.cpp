@@ -47,6 +47,11 @@ ButtonFlags flagsOf(Button button) {
 
 }  // namespace
 
+bool underWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void pumpFor(DWORD milliseconds) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < milliseconds) {
@@ -156,6 +161,32 @@ std::wstring className(HWND window) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
   return name;
+}
+
+namespace {
+
+// What a drawn control's parent painted of it, its pending paint done first.
+win32ui::Painted paintedNow(const ui::Control& drawn) {
+  UpdateWindow(win32ui::windowOf(*drawn.Parent()));
+  return win32ui::paintedOf(drawn);
+}
+
+}  // namespace
+
+bool shownOnScreen(const ui::Control& control) {
+  if (control.isWindowed()) return IsWindowVisible(win32ui::windowOf(control)) != FALSE;
+  return paintedNow(control).shown &&
+         IsWindowVisible(win32ui::windowOf(*control.Parent())) != FALSE;
+}
+
+std::wstring captionOnScreen(const ui::Control& control) {
+  if (control.isWindowed()) return windowText(win32ui::windowOf(control));
+  return paintedNow(control).text;
+}
+
+ui::Rect drawnBoundsOnScreen(const ui::Control& drawn) {
+  const win32ui::Painted painted = paintedNow(drawn);
+  return painted.shown ? painted.bounds : win32ui::shownBounds(drawn);
 }
 
 DialogWatcher* DialogWatcher::active_ = nullptr;
@@ -314,7 +345,7 @@ POINT screenPointOf(const ui::Control& c, int x, int y) {
 std::vector<std::string> Win32Form::visibleNames() const {
   std::vector<std::string> names;
   for (const char* n : {"LGlowa", "LSzyja", "LRReka", "LLReka", "LRNoga", "LLNoga"}) {
-    if (control(n).Visible()) names.emplace_back(n);
+    if (shownOnScreen(control(n))) names.emplace_back(n);
   }
   return names;
 }

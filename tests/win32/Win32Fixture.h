@@ -16,6 +16,10 @@
 
 extern win32ui::Win32Platform* gPlatform;
 
+// Wine, whose stand-ins for some of the system's services answer without
+// doing what they are asked.
+bool underWine();
+
 // Handles the test thread's messages as the program's event loop does, for a
 // while or until something holds.
 void pumpFor(DWORD milliseconds);
@@ -59,6 +63,15 @@ class Pixels {
 
 std::wstring windowText(HWND window);
 std::wstring className(HWND window);
+
+// What the screen shows of a control, once its window has painted what was
+// pending: for a control with a window of its own, the window's state; for a
+// drawn one, what its parent's window last painted of it.
+bool shownOnScreen(const ui::Control& control);
+std::wstring captionOnScreen(const ui::Control& control);
+// Where a drawn control was last painted; where its peer would paint it while
+// it is not on the screen.
+ui::Rect drawnBoundsOnScreen(const ui::Control& drawn);
 
 // Answers the message boxes the test thread shows while the watcher lives.
 class DialogWatcher {

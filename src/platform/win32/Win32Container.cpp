@@ -211,8 +211,14 @@ void ContainerPeer::paint(HDC dc, const RECT& area) {
     DrawEdge(dc, &all, BDR_RAISEDINNER, BF_RECT);
   }
   for (const auto& child : control().children()) {
-    if (child->isWindowed() || !child->Visible()) continue;
-    if (const auto* graphic = dynamic_cast<const GraphicPeer*>(child->peer())) graphic->paint(dc);
+    if (child->isWindowed()) continue;
+    auto* graphic = dynamic_cast<GraphicPeer*>(child->peer());
+    if (graphic == nullptr) continue;
+    if (child->Visible()) {
+      graphic->paint(dc);
+    } else {
+      graphic->paintedOver(dc);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win32/Win32AccessibleButton.h"
 #include "platform/win32/Win32AccessibleContainer.h"
 #include "platform/win32/Win32Gdi.h"
+#include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Picture.h"
 #include "ui/Control.h"
 #include "ui/Controls.h"
@@ -180,19 +181,24 @@ class GraphicPeer final : public Peer {
   void sync(ui::Property property) override;
   ui::Rect shownBounds() const override { return shown_; }
   HFONT font() const override { return font_.get(); }
-  void paint(HDC dc) const;
+  void paint(HDC dc);
+  // The parent's window painted its place without it, as once it is hidden.
+  void paintedOver(HDC dc);
+  const Painted& painted() const { return painted_; }
 
  private:
   HWND parentWindow() const;
   void measure();
   void invalidate() const;
-  void paintLabel(HDC dc) const;
-  void paintShape(HDC dc) const;
-  void paintImage(HDC dc) const;
+  // Each paints the control and tells what it drew.
+  Painted paintLabel(HDC dc) const;
+  Painted paintShape(HDC dc) const;
+  Painted paintImage(HDC dc) const;
 
   ui::Rect shown_;
   GdiObject<HFONT> font_;
   Picture picture_;
+  Painted painted_;
 };
 
 }  // namespace win32ui

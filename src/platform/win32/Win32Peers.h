@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "ui/Control.h"
 
@@ -24,6 +25,16 @@ ui::Control* controlOf(HWND window);
 // Where a control shows, in its parent's client coordinates; a label is as
 // large as its text.
 ui::Rect shownBounds(const ui::Control& control);
+
+// What the last paint of its parent's window left of a drawn control (a label,
+// the shape or the image) on the screen: whether it is there, the text drawn and
+// where. Nothing is there of a windowed control.
+struct Painted {
+  bool shown = false;
+  std::wstring text;
+  ui::Rect bounds;
+};
+Painted paintedOf(const ui::Control& control);
 
 // The font a control's text is drawn with; nullptr for a control without text.
 HFONT fontOf(const ui::Control& control);
