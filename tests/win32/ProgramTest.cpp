@@ -251,6 +251,8 @@ TEST(Program, ADebugLogPipeWhoseServerNeverReadsHoldsNothingUp) {
   for (int click = 0; click < 3; ++click) {
     SCOPED_TRACE("click " + std::to_string(click + 1));
     DeleteFileW((dir.path() + L"\\record.txt").c_str());
+    // Apart, so that no click is the second of a double click, which opens nothing.
+    if (click > 0) Sleep(GetDoubleClickTime() + 50);
     pressAndRelease(Button::Left, clientPoint(window, 217 + 48 + 6, 127 + 121 + 6));
     const DWORD start = GetTickCount();
     EXPECT_TRUE(waitForFile(dir.path() + L"\\record.txt")) << "the browser was started";

@@ -140,7 +140,8 @@ class SoundService : public Win32Form {
 };
 
 TEST_F(SoundService, TheNameIsOnTheScreenWhileTheServiceIsStillStarting) {
-  service_->takes = milliseconds(80);
+  // Well inside the wait, which a loaded machine shortens by its delays.
+  service_->takes = milliseconds(50);
   ScreenWatch name(nameOnScreen("LGlowa"));
   DialogWatcher watcher(DialogWatcher::Answer::Ok);
   click(onScreen("SGlowa", 36, 32));
