@@ -151,7 +151,8 @@ using AccessibilityAtStart = Win32Form;
 // screen; a window that goes meanwhile is never named.
 TEST_F(AccessibilityAtStart, NamesWaitUntilTheFirstFrameIsOnScreen) {
   RecordingService service;
-  win32ui::AccessibleNames names;
+  win32ui::ComApartment com;
+  win32ui::AccessibleNames names(com);
   names.useService(&service);
   EXPECT_TRUE(names.waiting());
   EXPECT_EQ(names.name(window("BLNoga"), control("BLNoga")), S_FALSE);

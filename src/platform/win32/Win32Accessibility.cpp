@@ -9,7 +9,6 @@ namespace win32ui {
 
 AccessibleNames::~AccessibleNames() {
   if (service_ != nullptr) service_->Release();
-  if (comStarted_) CoUninitialize();
 }
 
 void AccessibleNames::useService(IAccPropServices* service) {
@@ -22,12 +21,7 @@ void AccessibleNames::useService(IAccPropServices* service) {
 IAccPropServices* AccessibleNames::service() {
   if (asked_) return service_;
   asked_ = true;
-  if (!comStarted_) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    // S_FALSE: already on, and to be balanced all the same.
-    comStarted_ = SUCCEEDED(com);
-    if (FAILED(com) && com != RPC_E_CHANGED_MODE) return nullptr;
-  }
+  if (!com_.start()) return nullptr;
   void* found = nullptr;
   if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IAccPropServices, &found))) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/win32/Win32Com.h"
 #include "ui/Control.h"
 
 struct IAccPropServices;
@@ -18,7 +19,7 @@ namespace win32ui {
 // first idle, with its first frame on screen; after that each goes at once.
 class AccessibleNames {
  public:
-  AccessibleNames() = default;
+  explicit AccessibleNames(ComApartment& com) : com_(com) {}
   ~AccessibleNames();
   AccessibleNames(const AccessibleNames&) = delete;
   AccessibleNames& operator=(const AccessibleNames&) = delete;
@@ -45,7 +46,7 @@ class AccessibleNames {
   bool ready_ = false;
   std::map<HWND, std::wstring> waiting_;
   bool asked_ = false;
-  bool comStarted_ = false;
+  ComApartment& com_;
   IAccPropServices* service_ = nullptr;
 };
 

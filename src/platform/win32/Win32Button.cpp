@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "platform/win32/Win32PeerTypes.h"
+#include "platform/win32/Win32PeerClasses.h"
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/Form.h"

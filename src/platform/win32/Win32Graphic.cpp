@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/win32/Win32PeerTypes.h"
+#include "platform/win32/Win32PeerClasses.h"
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Text.h"

@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 #include <mmsystem.h>
-#include <objbase.h>
 
 #include "platform/Services.h"
 #include "platform/win32/Win32Keyboard.h"
@@ -59,16 +58,8 @@ Win32Platform::Win32Platform(HINSTANCE instance)
   registerWindowClasses(instance);
 }
 
-Win32Platform::~Win32Platform() {
-  if (comStarted_) CoUninitialize();
-}
-
 bool Win32Platform::startCom() {
-  if (comStarted_) return true;
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // S_FALSE: already on, and to be balanced all the same.
-  comStarted_ = SUCCEEDED(com);
-  return comStarted_ || com == RPC_E_CHANGED_MODE;
+  return com_.start();
 }
 
 std::unique_ptr<ui::ControlPeer> Win32Platform::createPeer(ui::Control& control) {

@@ -8,6 +8,7 @@
 
 #include "core/BoundedCall.h"
 #include "platform/win32/Win32Accessibility.h"
+#include "platform/win32/Win32Com.h"
 #include "platform/win32/Win32Picture.h"
 #include "ui/Platform.h"
 
@@ -17,7 +18,7 @@ namespace win32ui {
 class Win32Platform final : public ui::Platform {
  public:
   explicit Win32Platform(HINSTANCE instance);
-  ~Win32Platform() override;
+  ~Win32Platform() override = default;
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
 
@@ -51,9 +52,9 @@ class Win32Platform final : public ui::Platform {
   HWND dialogOwner() const;
 
   HINSTANCE instance_;
-  bool comStarted_ = false;
+  ComApartment com_;  // outlives the names' service
   GdiPlusSession gdiPlus_;
-  AccessibleNames accessibleNames_;
+  AccessibleNames accessibleNames_{com_};
   ui::Form* mainForm_ = nullptr;
   core::BoundedCall soundCall_{ui::kLongestSoundWait};
 };

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "platform/win32/Win32PeerTypes.h"
+#include "platform/win32/Win32PeerClasses.h"
 #include "platform/win32/Win32Peers.h"
 #include "ui/Form.h"
 #include "ui/PointerInput.h"

@@ -13,7 +13,10 @@
 #include "ui/Control.h"
 #include "ui/Controls.h"
 
-// The peer classes, shared by the files that implement them.
+// The peer classes themselves, shared only by the files that implement them
+// (Win32Peers.cpp, Win32Button.cpp, Win32Container.cpp, Win32Graphic.cpp,
+// Win32Pointer.cpp); the rest of the back end and its tests reach the peers
+// through Win32Peers.h.
 namespace win32ui {
 
 class Win32Platform;
