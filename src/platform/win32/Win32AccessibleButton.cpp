@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/win32/Win32AccessibleObject.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/Accessibility.h"
 
@@ -17,51 +18,10 @@ bool isSelf(const VARIANT& id) {
 
 // The system's standard object for the button, answering all that it answers
 // but the name, which the button's window has no text for, its role and its action.
-class ButtonObject final : public IAccessible, public IOleWindow {
+class ButtonObject final : public AccessibleObject {
  public:
   ButtonObject(std::shared_ptr<AccessibleLink> link, ComPtr<IAccessible> standard)
-      : link_(std::move(link)), standard_(std::move(standard)) {}
-  ButtonObject(const ButtonObject&) = delete;
-  ButtonObject& operator=(const ButtonObject&) = delete;
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
-      *out = static_cast<IAccessible*>(this);
-    } else if (iid == __uuidof(IOleWindow)) {
-      *out = static_cast<IOleWindow*>(this);
-    } else {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  // IDispatch: assistive technology calls the interface itself.
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                   UINT*) override {
-    return E_NOTIMPL;
-  }
+      : AccessibleObject(std::move(link), std::move(standard)) {}
 
   // IAccessible: what is the button's own, then what the system's object answers.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
@@ -164,20 +124,8 @@ class ButtonObject final : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
-  // IOleWindow
-  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
-    if (window == nullptr) return E_POINTER;
-    *window = nullptr;
-    if (!connected()) return CO_E_OBJNOTCONNECTED;
-    *window = link_->window;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
  private:
-  ~ButtonObject() = default;
-
-  bool connected() const { return link_->control != nullptr && IsWindow(link_->window); }
+  ~ButtonObject() override = default;
 
   // The button's own action, decided as the call comes.
   bool ownsAction(const VARIANT& id) const {
@@ -199,10 +147,6 @@ class ButtonObject final : public IAccessible, public IOleWindow {
     if (!connected()) return CO_E_OBJNOTCONNECTED;
     return ask();
   }
-
-  ULONG references_ = 1;
-  std::shared_ptr<AccessibleLink> link_;
-  ComPtr<IAccessible> standard_;
 };
 
 }  // namespace

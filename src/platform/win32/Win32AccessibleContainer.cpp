@@ -1,10 +1,12 @@
 #include "platform/win32/Win32AccessibleContainer.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/win32/Win32AccessibleObject.h"
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/Accessibility.h"
@@ -47,53 +49,17 @@ bool sameChild(const VARIANT& a, const VARIANT& b) {
 // The client object: the system's standard one, with the controls the window
 // draws added after its child windows as simple elements, their child ids
 // following the standard children's.
-class ContainerObject final : public IAccessible, public IEnumVARIANT, public IOleWindow {
+class ContainerObject final : public AccessibleObject, public IEnumVARIANT {
  public:
   ContainerObject(std::shared_ptr<AccessibleLink> link, ComPtr<IAccessible> standard)
-      : link_(std::move(link)), standard_(std::move(standard)) {}
-  ContainerObject(const ContainerObject&) = delete;
-  ContainerObject& operator=(const ContainerObject&) = delete;
+      : AccessibleObject(std::move(link), std::move(standard)) {}
 
-  // IUnknown
+  // IUnknown, for IEnumVARIANT as for the rest.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
-      *out = static_cast<IAccessible*>(this);
-    } else if (iid == __uuidof(IEnumVARIANT)) {
-      *out = static_cast<IEnumVARIANT*>(this);
-    } else if (iid == __uuidof(IOleWindow)) {
-      *out = static_cast<IOleWindow*>(this);
-    } else {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
+    return AccessibleObject::QueryInterface(iid, out);
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  // IDispatch: assistive technology calls the interface itself.
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                   UINT*) override {
-    return E_NOTIMPL;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AccessibleObject::AddRef(); }
+  ULONG STDMETHODCALLTYPE Release() override { return AccessibleObject::Release(); }
 
   // IAccessible
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
@@ -267,13 +233,11 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
     }
     HWND child = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE);
     if (child != nullptr && child != window) return standard_->accHitTest(x, y, found);
-    const std::vector<ui::Control*> controls = drawn();
-    for (size_t i = controls.size(); i-- > 0;) {
-      const ui::Control& c = *controls[i];
-      if (c.Visible() && shownBounds(c).contains(at.x, at.y)) {
-        *found = childId(standardCount() + 1 + static_cast<LONG>(i));
-        return S_OK;
-      }
+    if (const ui::Control* c = drawnControlAt(*link_->control, at)) {
+      const std::vector<ui::Control*> controls = drawn();
+      const auto index = std::find(controls.begin(), controls.end(), c) - controls.begin();
+      *found = childId(standardCount() + 1 + static_cast<LONG>(index));
+      return S_OK;
     }
     *found = childId(CHILDID_SELF);
     return S_OK;
@@ -330,20 +294,12 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
     return S_OK;
   }
 
-  // IOleWindow
-  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
-    if (window == nullptr) return E_POINTER;
-    *window = nullptr;
-    if (!connected()) return CO_E_OBJNOTCONNECTED;
-    *window = link_->window;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
  private:
-  ~ContainerObject() = default;
+  ~ContainerObject() override = default;
 
-  bool connected() const { return link_->control != nullptr && IsWindow(link_->window); }
+  void* otherInterface(REFIID iid) override {
+    return iid == __uuidof(IEnumVARIANT) ? static_cast<IEnumVARIANT*>(this) : nullptr;
+  }
 
   LONG standardCount() const {
     LONG count = 0;
@@ -399,9 +355,6 @@ class ContainerObject final : public IAccessible, public IEnumVARIANT, public IO
     }
   }
 
-  ULONG references_ = 1;
-  std::shared_ptr<AccessibleLink> link_;
-  ComPtr<IAccessible> standard_;
   size_t position_ = 0;
 };
 

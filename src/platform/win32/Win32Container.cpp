@@ -222,14 +222,8 @@ void ContainerPeer::paint(HDC dc, const RECT& area) {
   }
 }
 
-// The top-most graphic control at a point of the client area: the last created.
 ui::Control* ContainerPeer::graphicAt(POINT at) const {
-  const auto& children = control().children();
-  for (auto child = children.rbegin(); child != children.rend(); ++child) {
-    if ((*child)->isWindowed() || !(*child)->Visible()) continue;
-    if (win32ui::shownBounds(**child).contains(at.x, at.y)) return child->get();
-  }
-  return nullptr;
+  return drawnControlAt(control(), at);
 }
 
 // A held press takes the mouse, so that the release is seen wherever it comes;

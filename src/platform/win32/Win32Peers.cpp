@@ -200,4 +200,13 @@ void registerWindowClasses(HINSTANCE instance) {
   RegisterClassExW(&panel);
 }
 
+ui::Control* drawnControlAt(const ui::Control& parent, POINT at) {
+  const auto& children = parent.children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if ((*child)->isWindowed() || !(*child)->Visible()) continue;
+    if (shownBounds(**child).contains(at.x, at.y)) return child->get();
+  }
+  return nullptr;
+}
+
 }  // namespace win32ui

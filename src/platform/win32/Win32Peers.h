@@ -25,6 +25,12 @@ HWND windowOf(const ui::Control& control);
 // The control that one of our windows shows; nullptr for any other window.
 ui::Control* controlOf(HWND window);
 
+// The drawn control on top at a point of a windowed control's client area: of
+// those that show there, the last created; nullptr where none does. Child
+// windows lie above every drawn control and are not asked. The mouse and
+// assistive technology both find what is under a point through this.
+ui::Control* drawnControlAt(const ui::Control& parent, POINT at);
+
 // Where a control shows, in its parent's client coordinates; a label is as
 // large as its text.
 ui::Rect shownBounds(const ui::Control& control);
