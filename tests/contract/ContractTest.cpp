@@ -46,6 +46,17 @@ class ContractTest : public ::testing::Test {
     form.CBGlos->SetChecked(false);
   }
 
+  // Each part of the figure, a point inside it, and the label that names it.
+  struct Part {
+    ui::Control* control;
+    int x, y;
+    std::string name;
+  };
+  std::vector<Part> parts() const {
+    return {{form.SGlowa, 36, 32, "LGlowa"},  {form.BSzyja, 16, 4, "LSzyja"},
+            {form.BPReka, 10, 16, "LRReka"},  {form.BLReka, 65, 16, "LLReka"},
+            {form.BPNoga, 20, 100, "LRNoga"}, {form.BLNoga, 20, 100, "LLNoga"}};
+  }
   // The labels that name the body parts.
   std::vector<ui::Control*> partNames() const {
     return {form.LGlowa, form.LSzyja, form.LRReka, form.LLReka, form.LRNoga, form.LLNoga};
@@ -85,23 +96,13 @@ class ContractTest : public ::testing::Test {
 };
 
 TEST_F(ContractTest, EveryMouseButtonPressesEveryPart) {
-  struct Case {
-    ui::Control* control;
-    int x, y;
-    Names names;
-  };
-  const Case cases[] = {
-      {form.SGlowa, 36, 32, {"LGlowa"}},  {form.BSzyja, 16, 4, {"LSzyja"}},
-      {form.BPReka, 10, 16, {"LRReka"}},  {form.BLReka, 65, 16, {"LLReka"}},
-      {form.BPNoga, 20, 100, {"LRNoga"}}, {form.BLNoga, 20, 100, {"LLNoga"}},
-  };
-  for (const Case& c : cases) countPresses(*c.control);
+  for (const Part& c : parts()) countPresses(*c.control);
   for (Button b : kButtons) {
-    for (const Case& c : cases) {
+    for (const Part& c : parts()) {
       SCOPED_TRACE(c.control->Name() + " " + nameOf(b));
       presses.clear();
       driver->click(*c.control, b, c.x, c.y);
-      EXPECT_EQ(visibleNames(), c.names);
+      EXPECT_EQ(visibleNames(), Names{c.name});
       ASSERT_EQ(presses.size(), 1u);
       EXPECT_EQ(presses[0].button, expected(b));
       EXPECT_EQ(form.SGlowa->PenWidth(), c.control == form.SGlowa ? 5 : 2);
@@ -119,14 +120,6 @@ TEST_F(ContractTest, ABusyMouseLeavesNothingHeld) {
     int x, y;
   };
   const Hold holds[] = {{form.SGlowa, 36, 32}, {form.BLNoga, 20, 100}, {form.Image3, 40, 40}};
-  struct Part {
-    ui::Control* control;
-    int x, y;
-    const char* name;
-  };
-  const Part parts[] = {{form.BPReka, 10, 16, "LRReka"},  {form.BLReka, 65, 16, "LLReka"},
-                        {form.BPNoga, 20, 100, "LRNoga"}, {form.BLNoga, 20, 100, "LLNoga"},
-                        {form.BSzyja, 16, 4, "LSzyja"},   {form.SGlowa, 36, 32, "LGlowa"}};
   countClicks(*form.Image3);
   for (const Hold& hold : holds) {
     for (Button other : {Button::Right, Button::Middle}) {
@@ -145,7 +138,7 @@ TEST_F(ContractTest, ABusyMouseLeavesNothingHeld) {
         EXPECT_TRUE(driver->mouseFree());
         EXPECT_FALSE(driver->looksPressed(*form.BLNoga));
         EXPECT_EQ(clicks, hold.control == form.Image3 && !outside ? 1 : 0);
-        for (const Part& part : parts) {
+        for (const Part& part : parts()) {
           driver->click(*part.control, Button::Left, part.x, part.y);
           EXPECT_EQ(visibleNames(), Names{part.name});
         }
@@ -160,19 +153,11 @@ TEST_F(ContractTest, ABusyMouseLeavesNothingHeld) {
 // the logo or the link, and hides the panel from "OK"; a finger slid off a
 // control before it lifts clicks nothing.
 TEST_F(ContractTest, ATouchPressesAsTheLeftButton) {
-  struct Part {
-    ui::Control* control;
-    int x, y;
-    const char* name;
-  };
-  const Part parts[] = {{form.SGlowa, 36, 32, "LGlowa"},  {form.BSzyja, 16, 4, "LSzyja"},
-                        {form.BPReka, 10, 16, "LRReka"},  {form.BLReka, 65, 16, "LLReka"},
-                        {form.BPNoga, 20, 100, "LRNoga"}, {form.BLNoga, 20, 100, "LLNoga"}};
   const ui::Rect head = driver->shownBounds(*form.SGlowa);
   const auto outlineReaches = [&](int inward) {
     return near(driver->picture().at(head.left + inward, head.top + 32), {0, 0, 0}, 40);
   };
-  for (const Part& part : parts) {
+  for (const Part& part : parts()) {
     SCOPED_TRACE(part.control->Name());
     countPresses(*part.control);
     presses.clear();

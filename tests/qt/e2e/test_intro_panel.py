@@ -144,7 +144,7 @@ class IntroPanelTest(DisplayTestCase):
 
     def test_a_browser_in_the_working_directory_or_a_relative_folder_of_the_path_never_runs(self):
         browser = self.fake_browser()
-        work = os.path.join(self.dir.name, "work")
+        work = os.path.join(self.dir.name, "start")
         os.makedirs(os.path.join(work, "bin"))
         ran = os.path.join(self.dir.name, "decoy-ran")
         for folder in (work, os.path.join(work, "bin")):
@@ -152,7 +152,7 @@ class IntroPanelTest(DisplayTestCase):
             with open(decoy, "w") as f:
                 f.write("#!/bin/sh\necho \"$0\" >> '%s'\n" % ran)
             os.chmod(decoy, stat.S_IRWXU)
-        for first in (".", "bin", "./bin", "", "../work", "../work/bin"):
+        for first in (".", "bin", "./bin", "", "../start", "../start/bin"):
             with self.subTest(PATH=first + ":..."):
                 self.clear_calls()
                 log = os.path.join(self.dir.name, "relative.log")
@@ -249,7 +249,7 @@ class IntroPanelTest(DisplayTestCase):
         empty = os.path.join(self.dir.name, "empty")
         os.mkdir(empty)
         # The address, read as a path, names a program of the working directory.
-        work = os.path.join(self.dir.name, "work")
+        work = os.path.join(self.dir.name, "start")
         trap = os.path.join(work, ADDRESS)
         os.makedirs(os.path.dirname(trap))
         ran = os.path.join(self.dir.name, "ran")
