@@ -1,5 +1,7 @@
 #include "ui/Accessibility.h"
 
+#include "ui/Application.h"
+
 namespace ui {
 
 AccessibleRole accessibleRole(const Control& control) {
@@ -23,7 +25,11 @@ AccessibleRole accessibleRole(const Control& control) {
 }
 
 std::string accessibleName(const Control& control) {
-  return control.AccessibleName().empty() ? control.Caption() : control.AccessibleName();
+  return nameFollowsCaption(control) ? control.Caption() : control.AccessibleName();
+}
+
+bool nameFollowsCaption(const Control& control) {
+  return control.AccessibleName().empty();
 }
 
 AccessibleAction accessibleAction(const Control& control) {
@@ -42,7 +48,7 @@ bool actionIsMouseDown(const Control& control) {
 }
 
 void performAccessibleAction(Control& control) {
-  if (!control.IsShowing()) return;
+  if (!control.IsShowing() || control.form().application().ModalShowing()) return;
   switch (accessibleAction(control)) {
     case AccessibleAction::Press:
       if (actionIsMouseDown(control)) {

@@ -15,6 +15,9 @@ AccessibleRole accessibleRole(const Control& control);
 // Its own accessible name, or its caption when it has none.
 std::string accessibleName(const Control& control);
 
+// Whether that name follows the caption, so that a new caption renames it.
+bool nameFollowsCaption(const Control& control);
+
 // What an assistive technology can do to a control, as the mouse does: press a
 // control that answers a press (a part of the figure names itself), click a
 // button or a link, toggle the check box.
@@ -28,7 +31,8 @@ bool actionIsMouseDown(const Control& control);
 
 // Runs a press or a click through the same handlers as the mouse: a left press
 // at the control's middle, or a click. Nothing while the control is hidden, as
-// a hidden control takes no mouse input. A toggle is the check box's own.
+// a hidden control takes no mouse input, nor while a modal dialog blocks the
+// window. A toggle is the check box's own.
 void performAccessibleAction(Control& control);
 
 }  // namespace ui

@@ -4,6 +4,25 @@
 
 namespace ui {
 
+namespace {
+
+// Counts a modal dialog as showing while it is up, and as shown from then on.
+class ShowingModal {
+ public:
+  ShowingModal(int& showing, int& shown) : showing_(showing) {
+    ++shown;
+    ++showing_;
+  }
+  ~ShowingModal() { --showing_; }
+  ShowingModal(const ShowingModal&) = delete;
+  ShowingModal& operator=(const ShowingModal&) = delete;
+
+ private:
+  int& showing_;
+};
+
+}  // namespace
+
 Application::Application(Platform& platform, std::string title, core::DebugLog debugLog)
     : platform_(platform), title_(std::move(title)), debugLog_(std::move(debugLog)) {}
 
@@ -21,10 +40,11 @@ void Application::Run() {
 
 void Application::MessageDlg(std::string_view text, DialogType type) {
   switch (type) {
-    case DialogType::Error:
-      ++dialogsShown_;
+    case DialogType::Error: {
+      const ShowingModal showing(modalShowing_, dialogsShown_);
       platform_.messageDialog("Error", text);
       break;
+    }
   }
 }
 
@@ -49,8 +69,11 @@ void Application::handleException(std::exception_ptr error) {
 
     if (!showingErrorBox_) {
       showingErrorBox_ = true;
-      ++dialogsShown_;
-      const ErrorBoxAnswer answer = platform_.errorBox(title_, errorBoxText(message));
+      ErrorBoxAnswer answer = ErrorBoxAnswer::Cancel;
+      {
+        const ShowingModal showing(modalShowing_, dialogsShown_);
+        answer = platform_.errorBox(title_, errorBoxText(message));
+      }
       showingErrorBox_ = false;
       end = answer != ErrorBoxAnswer::Ok;
     }

@@ -45,6 +45,9 @@ class Application {
 
   // How many modal dialogs and error boxes have been shown so far.
   int DialogsShown() const { return dialogsShown_; }
+  // Whether one is showing now: it blocks the windows below it, to assistive
+  // technology as to the mouse.
+  bool ModalShowing() const { return modalShowing_ > 0; }
 
   // A modal message box with one OK button, captioned by its type.
   void MessageDlg(std::string_view text, DialogType type);
@@ -60,6 +63,7 @@ class Application {
   std::vector<std::unique_ptr<Form>> forms_;
   bool showingErrorBox_ = false;
   int dialogsShown_ = 0;
+  int modalShowing_ = 0;
 };
 
 // The text of the error box for an error with this message.

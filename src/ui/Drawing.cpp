@@ -26,4 +26,17 @@ Rect proportionalPicture(int pictureWidth, int pictureHeight, int boxWidth, int 
   return {0, 0, w, h};
 }
 
+Outline shapeOutline(const Shape& shape, int boxWidth, int boxHeight) {
+  const int pen = shape.PenWidth() < 1 ? 1 : shape.PenWidth();
+  return {pen, ellipseBounds(boxWidth, boxHeight, pen)};
+}
+
+Rect pictureBounds(const Image& image, int pictureWidth, int pictureHeight, int boxWidth,
+                   int boxHeight) {
+  if (image.Proportional()) {
+    return proportionalPicture(pictureWidth, pictureHeight, boxWidth, boxHeight);
+  }
+  return {0, 0, pictureWidth, pictureHeight};
+}
+
 }  // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Controls.h"
 #include "ui/Graphics.h"
 
 namespace ui {
@@ -13,5 +14,19 @@ Rect ellipseBounds(int width, int height, int penWidth);
 // larger in either direction (integer arithmetic), never enlarged, at the box's
 // top-left corner. The result is relative to the box.
 Rect proportionalPicture(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight);
+
+// How a shape control is drawn in a box of its size: the outline's pen, at
+// least a pixel wide whatever the setting, and the ellipse's or rectangle's
+// bounds inset by it (ellipseBounds).
+struct Outline {
+  int pen = 1;
+  Rect bounds;
+};
+Outline shapeOutline(const Shape& shape, int boxWidth, int boxHeight);
+
+// Where an image control's picture goes in its box: by proportionalPicture
+// when the image is proportional, else at its own size at the top left.
+Rect pictureBounds(const Image& image, int pictureWidth, int pictureHeight, int boxWidth,
+                   int boxHeight);
 
 }  // namespace ui

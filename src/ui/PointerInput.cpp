@@ -5,6 +5,12 @@
 
 namespace ui {
 
+bool PointerInput::pressTakesFocus(const Control& control, MouseButton button) {
+  const bool focusable =
+      control.kind() == ControlKind::Button || control.kind() == ControlKind::CheckBox;
+  return button == MouseButton::Left && focusable && control.IsShowing();
+}
+
 bool PointerInput::press(Control& control, MouseButton button, ShiftState shift, int x, int y) {
   const bool startsHold = button == MouseButton::Left && (shift & ssDouble) == 0;
   // A left press with a hold still on (its release went elsewhere) starts afresh.

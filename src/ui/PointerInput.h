@@ -18,6 +18,10 @@ class Application;
 //   hold as it was;
 // - the release of the left button ends the hold; over the holder it is its
 //   click (a check box's click toggles it), over any other place nothing.
+// - a left press of a button or the check box gives it the keyboard first,
+//   before its handler runs (each press of a double click too), so that the
+//   focus ends there even when the handler shows a dialog; other buttons and
+//   other controls leave the focus where it is.
 // A back end takes the mouse (a capture, a pushed look) only for a press that
 // holds, and gives it all back when the left button goes up or the window
 // loses the mouse.
@@ -30,6 +34,11 @@ class PointerInput {
   Control& pressTarget(Control& under, MouseButton button) const {
     return held_ != nullptr && button != MouseButton::Left ? *held_ : under;
   }
+
+  // Whether a press of `button` on `control` (as pressTarget gives it) gives
+  // it the keyboard; the back end gives it as the system's own press would,
+  // before calling press().
+  static bool pressTakesFocus(const Control& control, MouseButton button);
 
   // A press of `control` (as pressTarget gives it), at a point of its own.
   // True when this press begins holding it: the back end shows it pressed

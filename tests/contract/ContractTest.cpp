@@ -263,6 +263,28 @@ TEST_F(ContractTest, OkHidesThePanelBySpaceOrEnterAndTheFocusGoesOn) {
   }
 }
 
+// A left press gives a button the keyboard before its handler runs, so that the
+// keyboard is there once the dialog the handler showed is gone; a press of
+// another button leaves it where it was.
+TEST_F(ContractTest, TheKeyboardStaysWhereThePressPutItWhenItsHandlerShowsADialog) {
+  form.BPNoga->OnMouseDown = [this](ui::Control*, ui::MouseButton, ui::ShiftState, int, int) {
+    form.application().MessageDlg("!", ui::DialogType::Error);
+  };
+  const auto pressWithDialog = [&](Button b) {
+    return driver->dialogsClosedDuring([&] { driver->click(*form.BPNoga, b, 20, 100); });
+  };
+  ASSERT_EQ(driver->focused(), form.BSzyja);
+  EXPECT_EQ(pressWithDialog(Button::Right), 1);
+  EXPECT_EQ(driver->focused(), form.BSzyja) << "the right button gives no focus";
+  EXPECT_EQ(pressWithDialog(Button::Left), 1);
+  EXPECT_EQ(driver->focused(), form.BPNoga);
+  EXPECT_FALSE(driver->looksPressed(*form.BPNoga)) << "the dialog took the release";
+  EXPECT_TRUE(driver->mouseFree());
+  driver->click(*form.SGlowa, Button::Left, 36, 32);
+  EXPECT_EQ(driver->focused(), form.BPNoga) << "the head takes no focus";
+  EXPECT_EQ(visibleNames(), Names{"LGlowa"});
+}
+
 TEST_F(ContractTest, TheVoiceOptionFollowsTheCheckBox) {
   driver->click(*form.CBGlos, Button::Left, 5, 8);
   EXPECT_TRUE(form.CBGlos->Checked());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class Driver {
   // The keyboard given to a control, as the system would give it.
   virtual void focus(const ui::Control& control) = 0;
   virtual const ui::Control* focused() = 0;
+
+  // Runs `action` while every modal dialog that shows meanwhile is closed with
+  // Esc, as a user would close it; how many showed.
+  virtual int dialogsClosedDuring(const std::function<void()>& action) = 0;
 
   // What the screen shows of a control.
   virtual bool shown(const ui::Control& control) = 0;

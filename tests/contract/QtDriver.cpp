@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "Dialogs.h"
 #include "Driver.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtPlatform.h"
@@ -103,6 +104,14 @@ class QtDriver final : public Driver {
   void focus(const ui::Control& control) override {
     qtui::widgetOf(control)->setFocus(Qt::TabFocusReason);
   }
+  int dialogsClosedDuring(const std::function<void()>& action) override {
+    const int shown = static_cast<int>(dialogsDuring(action).size());
+    // What a window manager does once a dialog goes; the offscreen platform has none.
+    window_->activateWindow();
+    QApplication::processEvents();
+    return shown;
+  }
+
   const ui::Control* focused() override {
     const auto* bound = dynamic_cast<const qtui::ControlBound*>(QApplication::focusWidget());
     return bound != nullptr ? &bound->control() : nullptr;

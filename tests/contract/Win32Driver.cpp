@@ -111,6 +111,13 @@ class Win32Driver final : public Driver {
   }
   const ui::Control* focused() override { return win32ui::controlOf(GetFocus()); }
 
+  int dialogsClosedDuring(const std::function<void()>& action) override {
+    DialogWatcher watcher(DialogWatcher::Answer::Escape);
+    action();
+    pumpFor(50);
+    return static_cast<int>(watcher.seen().size());
+  }
+
   bool shown(const ui::Control& control) override { return shownOnScreen(control); }
   ui::Rect shownBounds(const ui::Control& control) override {
     if (!control.isWindowed()) return drawnBoundsOnScreen(control);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "FakePlatform.h"
 #include "ui/Accessibility.h"
 
@@ -108,6 +110,35 @@ TEST(Accessibility, PressingAPartNamesItThenPlaysItsRecording) {
   EXPECT_TRUE(t.LGlowa->Visible());
   EXPECT_FALSE(t.LLNoga->Visible());
   EXPECT_EQ(t.SGlowa->PenWidth(), 5);
+}
+
+// A reader acting while a dialog is up, as the mouse cannot reach the window
+// below it: the sound's failure dialog, then the error box of a handler.
+TEST(Accessibility, NothingActsWhileAModalDialogBlocksTheWindow) {
+  FormFixture f;
+  TForm1& t = f.started();
+  f.platform.soundStarts = false;
+  int dialogs = 0;
+  f.platform.whileDialogShown = [&] {
+    if (++dialogs > 1) return;
+    ui::performAccessibleAction(*t.SGlowa);
+    ui::performAccessibleAction(*t.LWebLink1);
+  };
+  ui::performAccessibleAction(*t.BLNoga);
+  EXPECT_FALSE(t.LGlowa->Visible()) << "the head's press did not run under the dialog";
+  EXPECT_TRUE(t.LLNoga->Visible());
+  EXPECT_TRUE(f.platform.processes.empty());
+
+  f.platform.whileDialogShown = {};
+  f.platform.whileErrorBoxShown = [&] { ui::performAccessibleAction(*t.SGlowa); };
+  t.BPNoga->OnMouseDown = [](ui::Control*, ui::MouseButton, ui::ShiftState, int, int) {
+    throw std::runtime_error("broken");
+  };
+  ui::performAccessibleAction(*t.BPNoga);
+  ASSERT_EQ(f.platform.errorBoxes.size(), 1u);
+  EXPECT_FALSE(t.LGlowa->Visible()) << "nor under the error box";
+  ui::performAccessibleAction(*t.SGlowa);
+  EXPECT_TRUE(t.LGlowa->Visible()) << "once it is gone, it does";
 }
 
 TEST(Accessibility, TheLinkOpensThePageOnlyWhileItShows) {

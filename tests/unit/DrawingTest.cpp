@@ -39,6 +39,29 @@ TEST(Drawing, ProportionalPictureShrinksToFitAtTheTopLeft) {
   }
 }
 
+// What the back ends draw with: the head's pen is a pixel at least, whatever
+// its setting; the logo shrinks to its box only while it is proportional.
+TEST(Drawing, ShapesAndPicturesAsTheirControlsSay) {
+  FormFixture f;
+  auto& head = static_cast<ui::Shape&>(f.control("SGlowa"));
+  struct Case {
+    int pen;
+    ui::Outline expected;
+  };
+  const Case cases[] = {
+      {0, {1, {0, 0, 73, 65}}}, {-3, {1, {0, 0, 73, 65}}}, {5, {5, {2, 2, 69, 61}}}};
+  for (const Case& c : cases) {
+    head.SetPenWidth(c.pen);
+    const ui::Outline o = ui::shapeOutline(head, 73, 65);
+    EXPECT_EQ(o.pen, c.expected.pen) << c.pen;
+    EXPECT_EQ(o.bounds, c.expected.bounds) << c.pen;
+  }
+  auto& logo = static_cast<ui::Image&>(f.control("Image3"));
+  EXPECT_EQ(ui::pictureBounds(logo, 150, 150, 88, 80), (ui::Rect{0, 0, 80, 80}));
+  logo.SetProportional(false);
+  EXPECT_EQ(ui::pictureBounds(logo, 150, 150, 88, 80), (ui::Rect{0, 0, 150, 150}));
+}
+
 }  // namespace
 
 // Labels and the check box size themselves to what the back end measured; every

@@ -231,6 +231,28 @@ TEST(PointerInputTest, APressReportsWhetherItHoldsTheControl) {
   EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Left, 0, 0, 0));
 }
 
+TEST(PointerInputTest, OnlyALeftPressOfAShownButtonOrCheckBoxTakesTheFocus) {
+  Bench bench;
+  struct Case {
+    const char* control;
+    MouseButton button;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Ok", MouseButton::Left, true},     {"Box", MouseButton::Left, true},
+      {"Inner", MouseButton::Left, true},  {"Ok", MouseButton::Right, false},
+      {"Box", MouseButton::Middle, false}, {"Ok", MouseButton::Extra1, false},
+      {"Link", MouseButton::Left, false},  {"Panel", MouseButton::Left, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::PointerInput::pressTakesFocus(*bench.find(c.control), c.button), c.expected)
+        << c.control << " " << static_cast<int>(c.button);
+  }
+  bench.panel->SetVisible(false);
+  EXPECT_FALSE(ui::PointerInput::pressTakesFocus(*bench.inner, MouseButton::Left))
+      << "a button that does not show";
+}
+
 TEST(PointerInputTest, ACheckBoxClickTogglesIt) {
   Bench bench;
   ui::PointerInput& pointer = bench.form.pointer();

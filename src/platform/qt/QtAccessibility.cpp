@@ -93,7 +93,7 @@ class ControlAccessible : public QAccessibleWidget {
     QMetaObject::invokeMethod(
         widget(),
         [widget = QPointer<QWidget>(widget()), &control = control_] {
-          if (widget.isNull() || !takesInput(*widget)) return;
+          if (widget.isNull() || !widget->isEnabled()) return;
           ui::performAccessibleAction(control);
         },
         Qt::QueuedConnection);
@@ -104,12 +104,6 @@ class ControlAccessible : public QAccessibleWidget {
 
  private:
   Q_DECLARE_TR_FUNCTIONS(ControlAccessible)
-
-  // As for the mouse: not while a modal dialog blocks the window.
-  static bool takesInput(const QWidget& widget) {
-    const QWidget* modal = QApplication::activeModalWidget();
-    return widget.isEnabled() && (modal == nullptr || modal->isAncestorOf(&widget));
-  }
 
   ui::Control& control_;
 };

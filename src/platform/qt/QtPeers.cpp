@@ -159,7 +159,7 @@ class WidgetPeer final : public ui::ControlPeer {
   void setCaption() {
     QWidget* w = widget_.data();
     const QString text = toQString(control_.Caption());
-    if (control_.AccessibleName().empty()) w->setAccessibleName(text);
+    w->setAccessibleName(toQString(ui::accessibleName(control_)));
     switch (control_.kind()) {
       case ui::ControlKind::Form:
         w->setWindowTitle(text);

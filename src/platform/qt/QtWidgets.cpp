@@ -127,12 +127,13 @@ ShapeWidget::ShapeWidget(ui::Shape& shape, QWidget* parent)
 void ShapeWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const int w = shape_.PenWidth() < 1 ? 1 : shape_.PenWidth();
+  const ui::Outline o = ui::shapeOutline(shape_, width(), height());
+  const int w = o.pen;
+  const ui::Rect& r = o.bounds;
   QPen pen(toQColor(shape_.PenColor()), w);
   pen.setJoinStyle(Qt::MiterJoin);
   painter.setPen(pen);
   painter.setBrush(toQColor(shape_.BrushColor()));
-  const ui::Rect r = ui::ellipseBounds(width(), height(), w);
   // The bounds are whole pixels, right and bottom exclusive, as a pen of w
   // pixels covers them when centred on the outline; Qt strokes a continuous
   // path, so that path runs half a pen inside the pixels the pen covers.
@@ -161,9 +162,7 @@ void ImageWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const ui::Rect r =
-      image_.Proportional()
-          ? ui::proportionalPicture(picture_.width(), picture_.height(), width(), height())
-          : ui::Rect{0, 0, picture_.width(), picture_.height()};
+      ui::pictureBounds(image_, picture_.width(), picture_.height(), width(), height());
   painter.drawImage(QRect(r.left, r.top, r.width, r.height), picture_);
 }
 

@@ -66,10 +66,9 @@ class InputWidget : public Base, public ControlBound {
     Base::focusInEvent(event);
     this->control().form().focusChangedByUser(&this->control());
   }
-  // Push buttons and check boxes take the focus on a left press (only then,
-  // as on Windows) and look pressed while the press is held over them; they
-  // show it through a queued repaint, so that presses arriving together cost one paint.
-  virtual bool isButton() const { return false; }
+  // Push buttons and check boxes look pressed while the press is held over
+  // them; they show it through a queued repaint, so that presses arriving
+  // together cost one paint.
   virtual void showPressed(bool) {}
 
  private:
@@ -83,10 +82,12 @@ class InputWidget : public Base, public ControlBound {
     const auto button = toMouseButton(event->button());
     if (!button) return;
     const QPointer<QWidget> alive(this);
-    if (*button == ui::MouseButton::Left && isButton()) this->setFocus(Qt::MouseFocusReason);
-    if (alive.isNull()) return;
     // The mouse grab sends a held press's further presses here; the rules say whose they are.
     ui::Control& target = pointer().pressTarget(this->control(), *button);
+    if (ui::PointerInput::pressTakesFocus(target, *button)) {
+      if (QWidget* widget = widgetOf(target)) widget->setFocus(Qt::MouseFocusReason);
+      if (alive.isNull()) return;
+    }
     QPoint at = event->position().toPoint();
     if (&target != &this->control()) {
       if (const QWidget* widget = widgetOf(target)) at = widget->mapFrom(this, at);
@@ -118,7 +119,6 @@ class ButtonWidget final : public InputWidget<QPushButton> {
   ButtonWidget(ui::Control& control, QWidget* parent);
 
  protected:
-  bool isButton() const override { return true; }
   void showPressed(bool pressed) override { setDown(pressed); }
   void keyPressEvent(QKeyEvent* event) override;
 };
@@ -128,7 +128,6 @@ class CheckBoxWidget final : public InputWidget<QCheckBox> {
   CheckBoxWidget(ui::CheckBox& box, QWidget* parent);
 
  protected:
-  bool isButton() const override { return true; }
   void showPressed(bool pressed) override { setDown(pressed); }
 };
 

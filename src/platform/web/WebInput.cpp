@@ -32,10 +32,6 @@ void showHold(ui::PointerInput& pointer, const ui::Control* under) {
   }
 }
 
-bool takesFocusFromTheMouse(const ui::Control& control) {
-  return control.kind() == ui::ControlKind::Button || control.kind() == ui::ControlKind::CheckBox;
-}
-
 void toggle(ui::Control& control) {
   auto& box = static_cast<ui::CheckBox&>(control);
   box.SetChecked(!box.Checked());
@@ -51,7 +47,7 @@ EMSCRIPTEN_KEEPALIVE void web_press(int element, int button, int shift, int x, i
   ui::PointerInput& pointer = under->form().pointer();
   const ui::MouseButton pressed = buttonOf(button);
   ui::Control& target = pointer.pressTarget(*under, pressed);
-  if (pressed == ui::MouseButton::Left && takesFocusFromTheMouse(target) && target.IsShowing()) {
+  if (ui::PointerInput::pressTakesFocus(target, pressed)) {
     web_focus(webui::elementOf(target));
   }
   const ui::Control* before = pointer.held();

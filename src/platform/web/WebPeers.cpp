@@ -144,8 +144,8 @@ class DomPeer final : public ui::ControlPeer {
         control_.kind() == ui::ControlKind::CheckBox || control_.kind() == ui::ControlKind::Label) {
       web_set_text(id_, text.c_str());
     }
-    if (control_.AccessibleName().empty()) {
-      web_set_name(id_, control_.Name().c_str(), text.c_str(),
+    if (ui::nameFollowsCaption(control_)) {
+      web_set_name(id_, control_.Name().c_str(), ui::accessibleName(control_).c_str(),
                    static_cast<int>(ui::accessibleRole(control_)));
     }
     if (ui::sizesToText(control_)) place();
@@ -176,19 +176,17 @@ class DomPeer final : public ui::ControlPeer {
 
   void draw() {
     if (auto* shape = dynamic_cast<ui::Shape*>(&control_)) {
-      const int pen = shape->PenWidth() < 1 ? 1 : shape->PenWidth();
-      const ui::Rect r = ui::ellipseBounds(shape->Width(), shape->Height(), pen);
+      const ui::Outline o = ui::shapeOutline(*shape, shape->Width(), shape->Height());
+      const ui::Rect& r = o.bounds;
       web_draw_shape(id_, shape->GetShape() == ui::ShapeType::Ellipse, r.left, r.top, r.right(),
-                     r.bottom(), pen, css(shape->BrushColor()).c_str(),
+                     r.bottom(), o.pen, css(shape->BrushColor()).c_str(),
                      css(shape->PenColor()).c_str());
     } else if (auto* image = dynamic_cast<ui::Image*>(&control_)) {
       const std::span<const std::uint8_t> png = embeddedFile(image->PictureName());
       const ui::Extent size = pngSize(png);
       if (size.width <= 0 || size.height <= 0) return;
       const ui::Rect r =
-          image->Proportional()
-              ? ui::proportionalPicture(size.width, size.height, image->Width(), image->Height())
-              : ui::Rect{0, 0, size.width, size.height};
+          ui::pictureBounds(*image, size.width, size.height, image->Width(), image->Height());
       web_set_picture(id_, png.data(), static_cast<int>(png.size()), r.left, r.top, r.width,
                       r.height);
     }

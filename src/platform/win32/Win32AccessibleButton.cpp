@@ -168,7 +168,7 @@ bool AccessibleButton::handle(HWND window, UINT message, WPARAM w, LPARAM l, LRE
       result = server_.answer(window, w);
       return result != 0;
     case kRunAccessibleAction:
-      if (ui::actionIsMouseDown(button_)) runAccessibleAction(window, button_);
+      if (ui::actionIsMouseDown(button_)) ui::performAccessibleAction(button_);
       result = 0;
       return true;
     case WM_DESTROY:

@@ -375,7 +375,7 @@ bool AccessibleContainer::handle(HWND window, UINT message, WPARAM w, LPARAM l, 
       return result != 0;
     case kRunAccessibleAction: {
       const auto& all = container_.children();
-      if (w < all.size() && !all[w]->isWindowed()) runAccessibleAction(window, *all[w]);
+      if (w < all.size() && !all[w]->isWindowed()) ui::performAccessibleAction(*all[w]);
       result = 0;
       return true;
     }

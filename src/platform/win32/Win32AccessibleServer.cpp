@@ -62,12 +62,6 @@ const wchar_t* accessibleActionName(ui::AccessibleAction action) {
   return nullptr;
 }
 
-void runAccessibleAction(HWND window, ui::Control& control) {
-  HWND root = GetAncestor(window, GA_ROOT);
-  if (root == nullptr || !IsWindowEnabled(root)) return;
-  ui::performAccessibleAction(control);
-}
-
 HRESULT giveAccessibleText(const std::wstring& text, BSTR* out) {
   if (text.empty()) return S_FALSE;
   *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));

@@ -71,10 +71,6 @@ LONG accessibleRoleOf(ui::AccessibleRole role);
 // the program's objects do not give (the check box has the system's own).
 const wchar_t* accessibleActionName(ui::AccessibleAction action);
 
-// Runs the control's action as the mouse would, and, as for the mouse, not
-// while a modal dialog disables the window.
-void runAccessibleAction(HWND window, ui::Control& control);
-
 // A text for a caller: S_FALSE and no string when there is none.
 HRESULT giveAccessibleText(const std::wstring& text, BSTR* out);
 

@@ -101,8 +101,8 @@ LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
   return DefSubclassProc(own, message, w, l);
 }
 
-// A press the form's pointer rules hold takes the focus and the mouse, and
-// pushes the button in, as the system's own press would. A press that leaves
+// A press the form's pointer rules hold takes the mouse and pushes the button
+// in, as the system's own press would. A press that leaves
 // nothing of ours held gives back whatever an earlier one took.
 LRESULT ButtonPeer::press(UINT message, WPARAM w, LPARAM l) {
   HWND own = window();
@@ -110,7 +110,6 @@ LRESULT ButtonPeer::press(UINT message, WPARAM w, LPARAM l) {
   const bool extra = message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK;
   if (!IsWindow(own)) return extra ? TRUE : 0;
   if (held) {
-    SetFocus(own);
     hold_.take(own);
     SendMessageW(own, BM_SETSTATE, TRUE, 0);
   } else if (!holdsPress()) {

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "platform/win32/Win32PeerClasses.h"
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Platform.h"
@@ -120,12 +118,12 @@ Painted GraphicPeer::paintLabel(HDC dc) const {
 // The outline of the pen's width lies inside the bounds, as the shared rule insets it.
 Painted GraphicPeer::paintShape(HDC dc) const {
   const auto& shape = static_cast<const ui::Shape&>(control());
-  const int width = std::max(1, shape.PenWidth());
-  const GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, colorRef(shape.PenColor())));
+  const ui::Outline outline = ui::shapeOutline(shape, shown_.width, shown_.height);
+  const GdiObject<HPEN> pen(CreatePen(PS_SOLID, outline.pen, colorRef(shape.PenColor())));
   const GdiObject<HBRUSH> brush(CreateSolidBrush(colorRef(shape.BrushColor())));
   const Selected penSelected(dc, pen.get());
   const Selected brushSelected(dc, brush.get());
-  const ui::Rect e = ui::ellipseBounds(shown_.width, shown_.height, width);
+  const ui::Rect& e = outline.bounds;
   const int left = shown_.left + e.left, top = shown_.top + e.top;
   if (shape.GetShape() == ui::ShapeType::Ellipse) {
     Ellipse(dc, left, top, left + e.width, top + e.height);
@@ -138,10 +136,8 @@ Painted GraphicPeer::paintShape(HDC dc) const {
 Painted GraphicPeer::paintImage(HDC dc) const {
   const auto& image = static_cast<const ui::Image&>(control());
   if (picture_.empty()) return {};
-  const ui::Rect r = image.Proportional()
-                         ? ui::proportionalPicture(picture_.width(), picture_.height(),
-                                                   shown_.width, shown_.height)
-                         : ui::Rect{0, 0, picture_.width(), picture_.height()};
+  const ui::Rect r =
+      ui::pictureBounds(image, picture_.width(), picture_.height(), shown_.width, shown_.height);
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, shown_.left, shown_.top, shown_.right(), shown_.bottom());
   picture_.draw(dc, toRECT({shown_.left + r.left, shown_.top + r.top, r.width, r.height}));

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32PeerClasses.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Text.h"
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/TextFit.h"
@@ -76,7 +77,7 @@ void WindowedPeer::adopt(HWND window) {
   window_ = window;
   SetPropW(window, kPeerProperty, static_cast<Peer*>(this));
   for (ui::Property p : {ui::Property::Font, ui::Property::Caption, ui::Property::Bounds}) sync(p);
-  if (!control().AccessibleName().empty()) platform().accessibleNames().name(window, control());
+  if (!ui::nameFollowsCaption(control())) platform().accessibleNames().name(window, control());
   if (control().kind() != ui::ControlKind::Form && control().Visible()) show();
 }
 
@@ -105,7 +106,7 @@ void WindowedPeer::sync(ui::Property property) {
     case ui::Property::Caption:
       SetWindowTextW(window_, widen(control().Caption()).c_str());
       // A control without a name of its own is called by its caption.
-      if (control().AccessibleName().empty()) platform().accessibleNames().name(window_, control());
+      if (ui::nameFollowsCaption(control())) platform().accessibleNames().name(window_, control());
       if (ui::sizesToText(control())) place();
       break;
     case ui::Property::Font:

@@ -76,6 +76,10 @@ MousePress mousePress(UINT message, WPARAM w, LPARAM l) {
 bool pressPointer(HWND window, ui::Control& under, const MousePress& press) {
   ui::PointerInput& pointer = under.form().pointer();
   ui::Control& target = pointer.pressTarget(under, press.button);
+  if (ui::PointerInput::pressTakesFocus(target, press.button)) {
+    if (HWND focus = windowOf(target); focus != nullptr && GetFocus() != focus) SetFocus(focus);
+    if (!IsWindow(window)) return false;
+  }
   const POINT at = pointIn(target, window, press.at);
   return pointer.press(target, press.button, press.shift, at.x, at.y);
 }
