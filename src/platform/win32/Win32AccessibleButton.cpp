@@ -47,12 +47,6 @@ class ButtonObject final : public AccessibleObject {
     return PostMessageW(link_->window, kRunAccessibleAction, 0, 0) ? S_OK : E_FAIL;
   }
 
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-    if (parent == nullptr) return E_POINTER;
-    *parent = nullptr;
-    if (!connected()) return CO_E_OBJNOTCONNECTED;
-    return standard_->get_accParent(parent);
-  }
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
     if (count == nullptr) return E_POINTER;
     *count = 0;
@@ -159,24 +153,9 @@ AccessibleButton::AccessibleButton(ui::Control& button, Win32Platform& platform)
               }) {}
 
 bool AccessibleButton::handle(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
-  switch (message) {
-    case WM_GETOBJECT:
-      if (static_cast<DWORD>(l) != static_cast<DWORD>(OBJID_CLIENT) ||
-          !ui::actionIsMouseDown(button_)) {
-        return false;
-      }
-      result = server_.answer(window, w);
-      return result != 0;
-    case kRunAccessibleAction:
-      if (ui::actionIsMouseDown(button_)) ui::performAccessibleAction(button_);
-      result = 0;
-      return true;
-    case WM_DESTROY:
-      server_.windowGoes();
-      return false;
-    default:
-      return false;
-  }
+  // Only a part of the figure, whose press assistive technology runs, has an object of its own.
+  if (!ui::actionIsMouseDown(button_)) return false;
+  return server_.handle(window, message, w, l, result, [this](WPARAM) { return &button_; });
 }
 
 }  // namespace win32ui

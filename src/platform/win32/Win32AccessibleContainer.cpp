@@ -62,13 +62,6 @@ class ContainerObject final : public AccessibleObject, public IEnumVARIANT {
   ULONG STDMETHODCALLTYPE Release() override { return AccessibleObject::Release(); }
 
   // IAccessible
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-    if (parent == nullptr) return E_POINTER;
-    *parent = nullptr;
-    if (!connected()) return CO_E_OBJNOTCONNECTED;
-    return standard_->get_accParent(parent);
-  }
-
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
     if (count == nullptr) return E_POINTER;
     *count = 0;
@@ -368,23 +361,10 @@ AccessibleContainer::AccessibleContainer(ui::Control& container, Win32Platform& 
               }) {}
 
 bool AccessibleContainer::handle(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
-  switch (message) {
-    case WM_GETOBJECT:
-      if (static_cast<DWORD>(l) != static_cast<DWORD>(OBJID_CLIENT)) return false;
-      result = server_.answer(window, w);
-      return result != 0;
-    case kRunAccessibleAction: {
-      const auto& all = container_.children();
-      if (w < all.size() && !all[w]->isWindowed()) ui::performAccessibleAction(*all[w]);
-      result = 0;
-      return true;
-    }
-    case WM_DESTROY:
-      server_.windowGoes();
-      return false;
-    default:
-      return false;
-  }
+  return server_.handle(window, message, w, l, result, [this](WPARAM child) -> ui::Control* {
+    const auto& all = container_.children();
+    return child < all.size() && !all[child]->isWindowed() ? all[child].get() : nullptr;
+  });
 }
 
 }  // namespace win32ui

@@ -46,6 +46,13 @@ HRESULT STDMETHODCALLTYPE AccessibleObject::Invoke(DISPID, REFIID, LCID, WORD, D
   return E_NOTIMPL;
 }
 
+HRESULT STDMETHODCALLTYPE AccessibleObject::get_accParent(IDispatch** parent) {
+  if (parent == nullptr) return E_POINTER;
+  *parent = nullptr;
+  if (!connected()) return CO_E_OBJNOTCONNECTED;
+  return standard_->get_accParent(parent);
+}
+
 HRESULT STDMETHODCALLTYPE AccessibleObject::GetWindow(HWND* window) {
   if (window == nullptr) return E_POINTER;
   *window = nullptr;

@@ -33,6 +33,9 @@ class AccessibleObject : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
                                    UINT*) override;
 
+  // IAccessible: the parent is the standard object's, for every object of ours.
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+
   // IOleWindow
   HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
   HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override;

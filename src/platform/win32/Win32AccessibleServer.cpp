@@ -4,6 +4,25 @@
 
 namespace win32ui {
 
+bool AccessibleServer::handle(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result,
+                              const std::function<ui::Control*(WPARAM)>& acting) {
+  switch (message) {
+    case WM_GETOBJECT:
+      if (static_cast<DWORD>(l) != static_cast<DWORD>(OBJID_CLIENT)) return false;
+      result = answer(window, w);
+      return result != 0;
+    case kRunAccessibleAction:
+      if (ui::Control* control = acting(w)) ui::performAccessibleAction(*control);
+      result = 0;
+      return true;
+    case WM_DESTROY:
+      windowGoes();
+      return false;
+    default:
+      return false;
+  }
+}
+
 LRESULT AccessibleServer::answer(HWND window, WPARAM w) {
   if (gone_) return 0;
   if (object_ == nullptr) {

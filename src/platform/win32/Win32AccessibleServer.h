@@ -42,6 +42,13 @@ class AccessibleServer {
   AccessibleServer(const AccessibleServer&) = delete;
   AccessibleServer& operator=(const AccessibleServer&) = delete;
 
+  // The window's messages for its objects: WM_GETOBJECT for the client object,
+  // the action posted for the control `acting` names (none: nullptr), and
+  // WM_DESTROY. True when the message is answered, with `result`.
+  bool handle(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result,
+              const std::function<ui::Control*(WPARAM)>& acting);
+
+ private:
   // The answer to WM_GETOBJECT for the client object: 0 for none, or once the
   // window is going.
   LRESULT answer(HWND window, WPARAM w);
@@ -52,8 +59,6 @@ class AccessibleServer {
     gone_ = true;
     disconnect();
   }
-
- private:
   void disconnect();
 
   ui::Control& control_;
