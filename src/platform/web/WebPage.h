@@ -20,8 +20,9 @@ void web_focus(int id);
 void web_set_pressed(int id, int held, int pushed);
 // Text width and height; for a check box also its box's width and height and the gap.
 void web_measure(int id, int* out);
-void web_draw_shape(int id, int ellipse, int left, int top, int right, int bottom, int pen,
-                    const char* fill, const char* stroke);
+// A shape in a box of width x height, its outline's bounds inside it.
+void web_draw_shape(int id, int width, int height, int ellipse, int left, int top, int right,
+                    int bottom, int pen, const char* fill, const char* stroke);
 void web_set_picture(int id, const unsigned char* png, int length, int left, int top, int width,
                      int height);
 }

@@ -178,7 +178,8 @@ class DomPeer final : public ui::ControlPeer {
     if (auto* shape = dynamic_cast<ui::Shape*>(&control_)) {
       const ui::Outline o = ui::shapeOutline(*shape, shape->Width(), shape->Height());
       const ui::Rect& r = o.bounds;
-      web_draw_shape(id_, shape->GetShape() == ui::ShapeType::Ellipse, r.left, r.top, r.right(),
+      web_draw_shape(id_, shape->Width(), shape->Height(),
+                     shape->GetShape() == ui::ShapeType::Ellipse, r.left, r.top, r.right(),
                      r.bottom(), o.pen, css(shape->BrushColor()).c_str(),
                      css(shape->PenColor()).c_str());
     } else if (auto* image = dynamic_cast<ui::Image*>(&control_)) {

@@ -19,9 +19,13 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Making a context takes the browser as long as the whole page's start, so it
+  // is made once the first frame is on the screen; a press before then makes it.
   web_audio_open__deps: ['$WebAudio'],
   web_audio_open: function() {
-    return WebAudio.open() ? 1 : 0;
+    requestAnimationFrame(function() {
+      setTimeout(WebAudio.open, 0);
+    });
   },
 
   // A browser starts sound only once the user has pressed, typed or lifted a

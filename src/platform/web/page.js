@@ -7,6 +7,8 @@ mergeInto(LibraryManager.library, {
     elements: [],
     root: null,
     modal: 0,
+    // Text sizes by font and text (web_measure).
+    measured: {},
     ended: false,
     hover: 0,
     // The control a press holds (0: none), as the program told it.
@@ -301,35 +303,42 @@ mergeInto(LibraryManager.library, {
 
   // The width and height of a control's one line of text, in whole CSS pixels;
   // for a check box also its box's and the gap before the text.
+  // Each text is laid out once for its font: measuring lays out the whole page,
+  // and a control measures its text again at each change of its bounds.
   web_measure__deps: ['$WebPage'],
   web_measure: function(id, out) {
     var element = WebPage.elements[id];
     var text = element.tagName === 'LABEL' ? element.lastChild : element;
-    var probe = document.createElement('span');
-    probe.textContent = text.textContent || '\u200b';
-    probe.style.font = getComputedStyle(text).font;
-    probe.style.whiteSpace = 'pre';
-    probe.style.position = 'absolute';
-    probe.style.visibility = 'hidden';
-    document.body.appendChild(probe);
-    var box = probe.getBoundingClientRect();
-    probe.remove();
-    HEAP32[out >> 2] = Math.ceil(box.width);
-    HEAP32[(out >> 2) + 1] = Math.ceil(box.height);
-    if (element.tagName === 'LABEL') {
-      var mark = element.firstChild.getBoundingClientRect();
-      HEAP32[(out >> 2) + 2] = Math.round(mark.width);
-      HEAP32[(out >> 2) + 3] = Math.round(mark.height);
-      HEAP32[(out >> 2) + 4] = 4;
+    var style = element.style;
+    var key = [element.tagName, style.fontFamily, style.fontSize, style.fontWeight,
+               style.textDecoration, text.textContent].join('\n');
+    var sizes = WebPage.measured[key];
+    if (!sizes) {
+      var probe = document.createElement('span');
+      probe.textContent = text.textContent || '\u200b';
+      probe.style.font = getComputedStyle(text).font;
+      probe.style.whiteSpace = 'pre';
+      probe.style.position = 'absolute';
+      probe.style.visibility = 'hidden';
+      document.body.appendChild(probe);
+      var box = probe.getBoundingClientRect();
+      probe.remove();
+      sizes = [Math.ceil(box.width), Math.ceil(box.height)];
+      if (element.tagName === 'LABEL') {
+        var mark = element.firstChild.getBoundingClientRect();
+        sizes.push(Math.round(mark.width), Math.round(mark.height), 4);
+      }
+      WebPage.measured[key] = sizes;
     }
+    for (var i = 0; i < sizes.length; ++i) HEAP32[(out >> 2) + i] = sizes[i];
   },
 
   web_draw_shape__deps: ['$WebPage'],
-  web_draw_shape: function(id, ellipse, left, top, right, bottom, pen, fill, stroke) {
+  web_draw_shape: function(id, width, height, ellipse, left, top, right, bottom, pen, fill,
+                           stroke) {
     var svg = WebPage.elements[id].firstChild;
-    var box = WebPage.elements[id].getBoundingClientRect();
-    svg.setAttribute('width', Math.round(box.width));
-    svg.setAttribute('height', Math.round(box.height));
+    svg.setAttribute('width', width);
+    svg.setAttribute('height', height);
     // The outline's path runs half a pen inside the pixels the pen covers.
     var x0 = left - Math.floor(pen / 2) + pen / 2, y0 = top - Math.floor(pen / 2) + pen / 2;
     var x1 = right + Math.floor((pen - 1) / 2) - pen / 2;

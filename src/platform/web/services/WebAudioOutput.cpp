@@ -4,7 +4,7 @@
 #include "platform/Services.h"
 
 extern "C" {
-int web_audio_open();
+void web_audio_open();
 int web_audio_play(const unsigned char* samples, int bytes, int channels, int rate, int bits);
 }
 
