@@ -126,9 +126,15 @@ mergeInto(LibraryManager.library, {
         }
         case 'title':
           return document.title;
-        // Whether the window shows larger than designed: stretched over the whole viewport.
-        case 'fills':
-          return origin.width >= innerWidth && origin.height >= innerHeight ? '1' : '0';
+        // Whether the window takes the whole viewport, as a maximised one takes
+        // the screen: itself, or the page around it in its colour (the body's
+        // background is painted over the whole viewport).
+        case 'fills': {
+          var colour = getComputedStyle(root).backgroundColor;
+          var around = getComputedStyle(document.body).backgroundColor === colour &&
+                       getComputedStyle(document.documentElement).backgroundColor === 'rgba(0, 0, 0, 0)';
+          return around || (origin.width >= innerWidth && origin.height >= innerHeight) ? '1' : '0';
+        }
         // A point of the form's client area where no control lies.
         case 'bare':
           for (var py = 0; py < origin.height; py += 4) {
