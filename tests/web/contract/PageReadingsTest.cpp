@@ -1,11 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Driver.h"
 #include "EveryControl.h"
+
+namespace contract {
+void PrintTo(Cursor cursor, std::ostream* out) {
+  const char* names[] = {"arrow", "hand", "other"};
+  *out << names[static_cast<int>(cursor)];
+}
+}  // namespace contract
+
+namespace ui {
+void PrintTo(AccessibleRole role, std::ostream* out) {
+  const char* names[] = {"window",      "push button", "check box", "grouping",
+                         "static text", "link",        "graphic"};
+  *out << names[static_cast<int>(role)];
+}
+}  // namespace ui
 
 // What the page shows of its window, which control real input meets at a
 // point, the pointer's shape and what assistive technology reads, through the
