@@ -104,8 +104,10 @@ mergeInto(LibraryManager.library, {
         }
         case 'caption':
           return element === root ? document.title : element.innerText;
+        // The pushed look page.js gives a held button, which cialo.css draws.
         case 'pressed':
           return element.classList.contains('pushed') ? '1' : '0';
+        // No element keeps a pointer, and the page holds no control for a press.
         case 'free': {
           var captured = Array.from(document.querySelectorAll('*')).some(function(e) {
             return Array.from(ContractPage.pointers).some(function(p) { return e.hasPointerCapture(p); });
