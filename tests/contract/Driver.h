@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "form/Unit1.h"
+#include "ui/Accessibility.h"
 
 namespace contract {
 
 enum class Button { Left, Right, Middle, Extra1, Extra2 };
 enum class Key { Space, Return, Tab, ShiftTab };
+enum class Cursor { Arrow, Hand, Other };
 
 struct Colour {
   int red = 0, green = 0, blue = 0;
@@ -22,6 +24,19 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<Colour> pixels;
   Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// What the screen shows of the window itself.
+struct ShownWindow {
+  std::string title;                     // its caption as the system shows it
+  bool maximized = false;                // as first shown
+  Colour background;                     // the client area's colour where no control lies
+  const ui::Control* focused = nullptr;  // the control that has the keyboard at start
+};
+// What assistive technology reads of a control.
+struct AccessibleShown {
+  std::string name;
+  ui::AccessibleRole role;
 };
 
 // What the contract asks of a back end: the program's window, started and
@@ -72,6 +87,15 @@ class Driver {
   // The whole form drawn afresh, and the colour the system gives a button's face.
   virtual Picture picture() = 0;
   virtual Colour buttonFace() = 0;
+
+  // The control real input meets at a point of the form's client area (nullptr
+  // or &form() where only the form is).
+  virtual const ui::Control* controlAt(int x, int y) = 0;
+  // The pointer's shape with the mouse resting there.
+  virtual Cursor cursorOver(const ui::Control& at, int x, int y) = 0;
+  virtual ShownWindow shownWindow() = 0;
+  // Read from the system's accessibility layer, not from ui::accessibleName.
+  virtual AccessibleShown accessible(const ui::Control& control) = 0;
 };
 
 // The back end's driver, its window shown and given the keyboard.

@@ -1,0 +1,175 @@
+// The page's side of the contract's driver: what the page shows, read from the
+// DOM as rendered, and the requests for real input, which the runner outside
+// the page answers (window.cialoDriver, see run.mjs). Controls are known by
+// their elements' numbers, as page.js gives them.
+mergeInto(LibraryManager.library, {
+  $ContractPage__deps: ['$WebPage'],
+  $ContractPage__postset: 'ContractPage.listen();',
+  $ContractPage: {
+    // The last answer, until the program takes it.
+    answer: '',
+    pixels: null,
+    // Every pointer that has been down on the page, to ask about their capture.
+    pointers: null,
+    listen: function() {
+      ContractPage.pointers = new Set();
+      window.addEventListener('pointerdown', function(event) {
+        ContractPage.pointers.add(event.pointerId);
+      }, true);
+    },
+    element: function(id) {
+      return document.querySelector('[data-control="' + id + '"]');
+    },
+    root: function() {
+      return WebPage.root;
+    },
+    controlOf: function(node) {
+      var element = node && node.closest ? node.closest('[data-control]') : null;
+      return element ? Number(element.dataset.control) : 0;
+    },
+    // A point of a control in the page's CSS pixels.
+    point: function(id, x, y) {
+      var box = ContractPage.element(id).getBoundingClientRect();
+      return {x: box.left + x, y: box.top + y};
+    },
+    // The next frame, by when the browser has dispatched the input before it.
+    frame: function() {
+      return new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+    },
+    rgb: function(css) {
+      var parts = css.match(/\d+/g).map(Number);
+      return parts[0] + ' ' + parts[1] + ' ' + parts[2];
+    },
+    // A PNG decoded to RGBA as the page draws it: an image on a canvas.
+    decode: async function(base64) {
+      var image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      var canvas = document.createElement('canvas');
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      var context = canvas.getContext('2d', {willReadFrequently: true});
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, canvas.width, canvas.height);
+    },
+    // A request to the runner; a point of a control goes as a point of the page.
+    ask: async function(text) {
+      var request = JSON.parse(text);
+      [request].concat(request.points || []).forEach(function(p) {
+        if (!('element' in p && 'x' in p)) return;
+        var at = ContractPage.point(p.element, p.x, p.y);
+        p.x = at.x;
+        p.y = at.y;
+      });
+      if (request.op === 'screenshot') {
+        var box = ContractPage.root().getBoundingClientRect();
+        request.clip = {x: box.left, y: box.top, width: box.width, height: box.height};
+      }
+      if (request.op === 'focus') {
+        // As the system gives the keyboard to an element, once the program
+        // waits: the element's focus(), whose focus event reaches the program.
+        await null;
+        var target = ContractPage.element(request.element);
+        (target.tagName === 'LABEL' ? target.firstChild : target).focus();
+        ContractPage.answer = '';
+        return 0;
+      }
+      var answer = await window.cialoDriver(request);
+      if (request.op === 'screenshot') {
+        var image = await ContractPage.decode(answer);
+        ContractPage.pixels = image.data;
+        answer = image.width + ' ' + image.height;
+      } else if (request.op === 'move') {
+        await ContractPage.frame();
+        answer = getComputedStyle(document.elementFromPoint(request.x, request.y)).cursor;
+      } else {
+        await ContractPage.frame();
+      }
+      ContractPage.answer = String(answer === undefined || answer === null ? '' : answer);
+      return lengthBytesUTF8(ContractPage.answer);
+    },
+    // What the page shows, by the question's name.
+    read: function(what, id, x, y) {
+      var element = ContractPage.element(id);
+      var root = ContractPage.root();
+      var origin = root.getBoundingClientRect();
+      switch (what) {
+        case 'shown':
+          return element.checkVisibility({visibilityProperty: true, opacityProperty: true}) ? '1' : '0';
+        case 'bounds': {
+          var box = element.getBoundingClientRect();
+          var parent = element.parentElement.closest('[data-control]').getBoundingClientRect();
+          return [box.left - parent.left, box.top - parent.top, box.width, box.height]
+              .map(Math.round).join(' ');
+        }
+        case 'caption':
+          return element === root ? document.title : element.innerText;
+        // The pushed look page.js gives a held button, which cialo.css draws.
+        case 'pressed':
+          return element.classList.contains('pushed') ? '1' : '0';
+        // No element keeps a pointer, and the page holds no control for a press.
+        case 'free': {
+          var captured = Array.from(document.querySelectorAll('*')).some(function(e) {
+            return Array.from(ContractPage.pointers).some(function(p) { return e.hasPointerCapture(p); });
+          });
+          return !captured && !WebPage.held ? '1' : '0';
+        }
+        case 'focused':
+          return String(ContractPage.controlOf(document.activeElement));
+        case 'at':
+          return String(ContractPage.controlOf(document.elementFromPoint(origin.left + x, origin.top + y)));
+        case 'face': {
+          var probe = document.createElement('div');
+          probe.style.backgroundColor = 'ButtonFace';
+          document.body.appendChild(probe);
+          var face = getComputedStyle(probe).backgroundColor;
+          probe.remove();
+          return ContractPage.rgb(face);
+        }
+        case 'title':
+          return document.title;
+        // Whether the window takes the whole viewport, as a maximised one takes
+        // the screen: itself, or the page around it in its colour (the body's
+        // background is painted over the whole viewport).
+        case 'fills': {
+          var colour = getComputedStyle(root).backgroundColor;
+          var around = getComputedStyle(document.body).backgroundColor === colour &&
+                       getComputedStyle(document.documentElement).backgroundColor === 'rgba(0, 0, 0, 0)';
+          return around || (origin.width >= innerWidth && origin.height >= innerHeight) ? '1' : '0';
+        }
+        // A point of the form's client area where no control lies.
+        case 'bare':
+          for (var py = 0; py < origin.height; py += 4) {
+            for (var px = 0; px < origin.width; px += 4) {
+              if (document.elementFromPoint(origin.left + px, origin.top + py) === root) {
+                return px + ' ' + py;
+              }
+            }
+          }
+          return '';
+      }
+      throw new Error('no such reading: ' + what);
+    },
+  },
+
+  contract_read__deps: ['$ContractPage'],
+  contract_read: function(what, id, x, y) {
+    ContractPage.answer = ContractPage.read(UTF8ToString(what), id, x, y);
+    return lengthBytesUTF8(ContractPage.answer);
+  },
+
+  contract_answer__deps: ['$ContractPage'],
+  contract_answer: function(out, size) {
+    stringToUTF8(ContractPage.answer, out, size);
+  },
+
+  contract_pixels__deps: ['$ContractPage'],
+  contract_pixels: function(out) {
+    HEAPU8.set(ContractPage.pixels, out);
+    ContractPage.pixels = null;
+  },
+
+  contract_finish: function(failed) {
+    window.cialoDriver({op: 'finish', failed: failed});
+  },
+});
