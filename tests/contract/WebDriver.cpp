@@ -128,6 +128,14 @@ class WebDriver final : public Driver {
   }
   const ui::Control* focused() override { return webui::controlOf(std::stoi(read("focused"))); }
 
+  // The test waits for its input with the program's stack put aside, and a
+  // dialog waits for its answer so too: the page cannot do both at once.
+  bool dialogsFromInput() const override { return false; }
+  int dialogsClosedDuring(const std::function<void()>& /*action*/) override {
+    ADD_FAILURE() << "no dialog can show from the input the page's test waits for";
+    return 0;
+  }
+
   bool shown(const ui::Control& control) override { return read("shown", element(control)) == "1"; }
   ui::Rect shownBounds(const ui::Control& control) override {
     const std::vector<int> box = numbers(read("bounds", element(control)));
