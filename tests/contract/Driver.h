@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "form/Unit1.h"
+#include "ui/Accessibility.h"
 
 namespace contract {
 
@@ -21,6 +22,22 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<Colour> pixels;
   Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+enum class Cursor { Arrow, Hand, Other };
+
+// What the screen shows of the window itself.
+struct ShownWindow {
+  std::string title;                     // its caption as the system shows it
+  bool maximized = false;                // as first shown
+  Colour background;                     // the client area's colour where no control lies
+  const ui::Control* focused = nullptr;  // the control that has the keyboard at start
+};
+
+// What assistive technology reads of a control.
+struct AccessibleShown {
+  std::string name;
+  ui::AccessibleRole role;
 };
 
 // What the contract asks of a back end: the program's window, started and
@@ -67,6 +84,28 @@ class Driver {
   // The whole form drawn afresh, and the colour the system gives a button's face.
   virtual Picture picture() = 0;
   virtual Colour buttonFace() = 0;
+
+  // The control real input meets at a point of the form's client area: nullptr
+  // or the form where only the form is.
+  virtual const ui::Control* controlAt(int x, int y) = 0;
+  // The pointer's shape with the mouse resting at a point of a control.
+  virtual Cursor cursorOver(const ui::Control& at, int x, int y) = 0;
+  virtual ShownWindow shownWindow() = 0;
+  // What the system's accessibility layer reads of a control, not what the model says.
+  virtual AccessibleShown accessible(const ui::Control& control) = 0;
+
+ protected:
+  // The colour the screen shows at the first point, row by row, where input meets only the form.
+  Colour backgroundWhereNoControlLies() {
+    const Picture shot = picture();
+    for (int y = 0; y < shot.height; y += 4) {
+      for (int x = 0; x < shot.width; x += 4) {
+        const ui::Control* at = controlAt(x, y);
+        if (at == nullptr || at == &form()) return shot.at(x, y);
+      }
+    }
+    return {-1, -1, -1};
+  }
 };
 
 // The back end's driver, its window shown and given the keyboard.
