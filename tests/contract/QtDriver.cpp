@@ -39,7 +39,7 @@ Qt::MouseButton qtButton(Button b) {
   return Qt::LeftButton;
 }
 
-ui::AccessibleRole roleOf(QAccessible::Role role) {
+ui::AccessibleRole roleOf(QAccessible::Role role, const ui::Control& of) {
   switch (role) {
     case QAccessible::Window:
       return ui::AccessibleRole::Window;
@@ -56,7 +56,8 @@ ui::AccessibleRole roleOf(QAccessible::Role role) {
     case QAccessible::Graphic:
       return ui::AccessibleRole::Graphic;
     default:
-      throw std::runtime_error("a role the program gives no control: " + std::to_string(role));
+      throw std::runtime_error(of.Name() +
+                               " has a role the program gives no control: " + std::to_string(role));
   }
 }
 
@@ -197,7 +198,7 @@ class QtDriver final : public Driver {
   AccessibleShown accessible(const ui::Control& control) override {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(qtui::widgetOf(control));
     if (read == nullptr) throw std::runtime_error("no accessible object for " + control.Name());
-    return {read->text(QAccessible::Name).toStdString(), roleOf(read->role())};
+    return {read->text(QAccessible::Name).toStdString(), roleOf(read->role(), control)};
   }
 
  private:

@@ -35,7 +35,7 @@ Colour colour(COLORREF c) {
   return ::Button::Left;
 }
 
-ui::AccessibleRole roleOf(LONG role) {
+ui::AccessibleRole roleOf(LONG role, const ui::Control& of) {
   switch (role) {
     case ROLE_SYSTEM_WINDOW:
       return ui::AccessibleRole::Window;
@@ -52,7 +52,23 @@ ui::AccessibleRole roleOf(LONG role) {
     case ROLE_SYSTEM_GRAPHIC:
       return ui::AccessibleRole::Graphic;
     default:
-      throw std::runtime_error("a role the program gives no control: " + std::to_string(role));
+      throw std::runtime_error(of.Name() +
+                               " has a role the program gives no control: " + std::to_string(role));
+  }
+}
+
+// The role Windows' proxy gives a standard button by its style.
+LONG roleOfStandardWindow(HWND window) {
+  if (className(window) != L"Button") return ROLE_SYSTEM_CLIENT;
+  switch (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+      return ROLE_SYSTEM_CHECKBUTTON;
+    default:
+      return ROLE_SYSTEM_CLIENT;
   }
 }
 
@@ -195,7 +211,13 @@ class Win32Driver final : public Driver {
         control.isWindowed() ? accessible::Element{accessible::clientOf(win32ui::windowOf(control)),
                                                    accessible::id(CHILDID_SELF)}
                              : accessible::elementOf(control);
-    return {win32ui::narrow(read.name()), roleOf(read.role())};
+    LONG role = read.role();
+    // Wine's proxy for a standard button tells a client's role; Windows' own tells
+    // the button's, from its class and style, and under Wine is read so here.
+    if (role == ROLE_SYSTEM_CLIENT && underWine() && control.isWindowed()) {
+      role = roleOfStandardWindow(win32ui::windowOf(control));
+    }
+    return {win32ui::narrow(read.name()), roleOf(role, control)};
   }
 
  private:
