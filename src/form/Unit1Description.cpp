@@ -41,6 +41,7 @@ ControlDescription nameLabel(ControlDescription named, ui::Rect bounds, std::str
   named.caption = std::move(caption);
   named.font = nameFont();
   named.visible = false;
+  named.namesAPart = true;
   return named;
 }
 
@@ -114,4 +115,12 @@ FormDescription build() {
 const FormDescription& tform1Description() {
   static const FormDescription description = build();
   return description;
+}
+
+std::vector<std::string_view> partNameLabels() {
+  std::vector<std::string_view> names;
+  for (const ControlDescription& row : tform1Description().controls) {
+    if (row.namesAPart) names.push_back(row.name);
+  }
+  return names;
 }

@@ -44,6 +44,7 @@ struct ControlDescription {
   std::string_view picture{};
   bool proportional = false;
   std::vector<EventBinding> events{};
+  bool namesAPart = false;  // a label that shows the name of a part of the figure
 };
 
 struct FormDescription {
@@ -56,6 +57,9 @@ struct FormDescription {
 };
 
 const FormDescription& tform1Description();
+
+// The labels that name the parts of the figure, in creation order.
+std::vector<std::string_view> partNameLabels();
 
 // Creates the controls of the description on the form, with their peers, and
 // binds their events.

@@ -8,12 +8,14 @@
 
 #include "Driver.h"
 #include "EveryControl.h"
+#include "form/Unit1Description.h"
 #include "ui/TabOrder.h"
 #include "ui/TextFit.h"
 
 namespace {
 
 using contract::Button;
+using contract::Cursor;
 using contract::everyControl;
 using contract::Key;
 using Names = std::vector<std::string>;
@@ -57,9 +59,13 @@ class ContractTest : public ::testing::Test {
             {form.BPReka, 10, 16, "LRReka"},  {form.BLReka, 65, 16, "LLReka"},
             {form.BPNoga, 20, 100, "LRNoga"}, {form.BLNoga, 20, 100, "LLNoga"}};
   }
-  // The labels that name the body parts.
+  // The labels that name the body parts, as the model lists them.
   std::vector<ui::Control*> partNames() const {
-    return {form.LGlowa, form.LSzyja, form.LRReka, form.LLReka, form.LRNoga, form.LLNoga};
+    std::vector<ui::Control*> labels;
+    for (std::string_view name : partNameLabels()) {
+      labels.push_back(contract::controlNamed(form, name));
+    }
+    return labels;
   }
   // The names of the body parts the screen shows.
   Names visibleNames() const {
@@ -454,6 +460,113 @@ TEST_F(ContractTest, TabAndShiftTabFollowTheTabOrder) {
   for (std::size_t step = 1; step <= n; ++step) {
     driver->key(Key::ShiftTab);
     EXPECT_EQ(driver->focused(), chain[(from + n - step) % n]) << "Shift+Tab " << step;
+  }
+}
+
+TEST_F(ContractTest, TheWindowShowsMaximizedOnGreenWithTheKeyboardOnTheNeck) {
+  const contract::ShownWindow shown = driver->shownWindow();
+  EXPECT_EQ(shown.title, "Kliknij część ciała");
+  EXPECT_TRUE(shown.maximized);
+  EXPECT_EQ(shown.background, (contract::Colour{0, 128, 0}));
+  EXPECT_EQ(shown.focused, form.BSzyja);
+}
+
+// What real input meets at a point of the window: the control on top there.
+TEST_F(ContractTest, InputMeetsTheControlOnTopAtEachPoint) {
+  struct Row {
+    int x, y;
+    const ui::Control* expected;
+    const char* why;
+  };
+  const Row withThePanel[] = {
+      {258, 146, form.Panel1, "the trunk is under the panel"},
+      {320, 130, form.Panel1, "the neck below y 127"},
+      {320, 122, form.BSzyja, "the neck's top strip"},
+      {190, 150, form.BPReka, "the right arm"},
+      {450, 150, form.BLReka, "the left arm"},
+      {270, 380, form.BPNoga, "the right leg"},
+      {300, 60, form.SGlowa, "the head, drawn on the window"},
+      {370, 65, &form, "the head's name, hidden, takes nothing"},
+      {5, 5, &form, "the green"},
+      {320, 175, form.Image3, "the logo on the panel"},
+      {300, 290, form.Button1, "OK on the panel"},
+  };
+  // Where an arm or a leg touches the trunk, it lies above it.
+  const Row withoutThePanel[] = {
+      {384, 150, form.BLReka, "the left arm over the trunk's edge"},
+      {260, 272, form.BPNoga, "the right leg over the trunk's edge"},
+      {384, 272, form.BLNoga, "the left leg over the trunk's edge"},
+      {320, 200, form.BBrzuch, "the trunk"},
+  };
+  const auto check = [&](const Row& row) {
+    const ui::Control* met = driver->controlAt(row.x, row.y);
+    if (met == nullptr) met = &form;
+    EXPECT_EQ(met->Name(), row.expected->Name()) << row.x << "," << row.y << ": " << row.why;
+  };
+  for (const Row& row : withThePanel) check(row);
+  form.Panel1->SetVisible(false);
+  for (const Row& row : withoutThePanel) check(row);
+}
+
+// The pointer with the mouse resting on each control in turn.
+TEST_F(ContractTest, ThePointerIsAHandOverTheLogoAndTheLinkOnly) {
+  struct Row {
+    const ui::Control* at;
+    int x, y;
+    Cursor cursor;
+  };
+  const Row path[] = {
+      {form.Image3, 3, 3, Cursor::Hand},    {form.Panel1, 5, 5, Cursor::Arrow},
+      {form.LWebLink1, 3, 3, Cursor::Hand}, {form.Panel1, 5, 5, Cursor::Arrow},
+      {form.Image3, 85, 40, Cursor::Hand},  {form.LWebLink1, 5, 5, Cursor::Hand},
+      {&form, 5, 5, Cursor::Arrow},         {form.SGlowa, 36, 32, Cursor::Arrow},
+      {form.BSzyja, 5, 5, Cursor::Arrow},   {form.CBGlos, 5, 8, Cursor::Arrow},
+      {form.Image3, 3, 3, Cursor::Hand},    {form.Button1, 3, 3, Cursor::Arrow},
+  };
+  for (const Row& row : path) {
+    EXPECT_EQ(driver->cursorOver(*row.at, row.x, row.y), row.cursor)
+        << row.at->Name() << " " << row.x << "," << row.y;
+  }
+  EXPECT_EQ(form.Image3->GetCursor(), ui::Cursor::Default) << "left for a window above";
+}
+
+// What a screen reader reads of every control and of the window.
+TEST_F(ContractTest, AssistiveTechnologyReadsEachControlsNameAndRole) {
+  using Role = ui::AccessibleRole;
+  const std::string address = form.LWebLink1->Caption();
+  struct Row {
+    const ui::Control* control;
+    std::string name;
+    Role role;
+  };
+  const Row rows[] = {
+      {&form, "Kliknij część ciała", Role::Window},
+      {form.BBrzuch, "brzuch", Role::PushButton},
+      {form.SGlowa, "głowa", Role::PushButton},
+      {form.BLReka, "lewa ręka", Role::PushButton},
+      {form.BPReka, "prawa ręka", Role::PushButton},
+      {form.BPNoga, "prawa noga", Role::PushButton},
+      {form.BLNoga, "lewa noga", Role::PushButton},
+      {form.BSzyja, "szyja", Role::PushButton},
+      {form.LGlowa, "głowa", Role::StaticText},
+      {form.LRReka, "ręka", Role::StaticText},
+      {form.LLReka, "ręka", Role::StaticText},
+      {form.LRNoga, "noga", Role::StaticText},
+      {form.LLNoga, "noga", Role::StaticText},
+      {form.LSzyja, "szyja", Role::StaticText},
+      {form.Panel1, "plansza powitalna", Role::Grouping},
+      {form.Label1, form.Label1->Caption(), Role::StaticText},
+      {form.Button1, "OK", Role::PushButton},
+      {form.CBGlos, "Z głosem", Role::CheckBox},
+      {form.Image3, "logo: " + address, Role::Link},
+      {form.LWebLink1, address, Role::Link},
+  };
+  EXPECT_EQ(std::size(rows), everyControl(form).size() + 1) << "every control and the window";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.control->Name());
+    const contract::AccessibleShown read = driver->accessible(*row.control);
+    EXPECT_EQ(read.name, row.name);
+    EXPECT_EQ(static_cast<int>(read.role), static_cast<int>(row.role));
   }
 }
 

@@ -33,6 +33,7 @@ struct ShownWindow {
   Colour background;                     // the client area's colour where no control lies
   const ui::Control* focused = nullptr;  // the control that has the keyboard at start
 };
+
 // What assistive technology reads of a control.
 struct AccessibleShown {
   std::string name;
@@ -91,14 +92,27 @@ class Driver {
   virtual Picture picture() = 0;
   virtual Colour buttonFace() = 0;
 
-  // The control real input meets at a point of the form's client area (nullptr
-  // or &form() where only the form is).
+  // The control real input meets at a point of the form's client area: nullptr
+  // or the form where only the form is.
   virtual const ui::Control* controlAt(int x, int y) = 0;
-  // The pointer's shape with the mouse resting there.
+  // The pointer's shape with the mouse resting at a point of a control.
   virtual Cursor cursorOver(const ui::Control& at, int x, int y) = 0;
   virtual ShownWindow shownWindow() = 0;
-  // Read from the system's accessibility layer, not from ui::accessibleName.
+  // What the system's accessibility layer reads of a control, not what the model says.
   virtual AccessibleShown accessible(const ui::Control& control) = 0;
+
+ protected:
+  // The colour the screen shows at the first point, row by row, where input meets only the form.
+  Colour backgroundWhereNoControlLies() {
+    const Picture shot = picture();
+    for (int y = 0; y < shot.height; y += 4) {
+      for (int x = 0; x < shot.width; x += 4) {
+        const ui::Control* at = controlAt(x, y);
+        if (at == nullptr || at == &form()) return shot.at(x, y);
+      }
+    }
+    return {-1, -1, -1};
+  }
 };
 
 // The back end's driver, its window shown and given the keyboard.

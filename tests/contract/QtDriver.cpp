@@ -1,8 +1,11 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
+#include <stdexcept>
 
 #include "Dialogs.h"
 #include "Driver.h"
@@ -35,6 +38,28 @@ Qt::MouseButton qtButton(Button b) {
       return Qt::ForwardButton;
   }
   return Qt::LeftButton;
+}
+
+ui::AccessibleRole roleOf(QAccessible::Role role, const ui::Control& of) {
+  switch (role) {
+    case QAccessible::Window:
+      return ui::AccessibleRole::Window;
+    case QAccessible::Button:
+      return ui::AccessibleRole::PushButton;
+    case QAccessible::CheckBox:
+      return ui::AccessibleRole::CheckBox;
+    case QAccessible::Grouping:
+      return ui::AccessibleRole::Grouping;
+    case QAccessible::StaticText:
+      return ui::AccessibleRole::StaticText;
+    case QAccessible::Link:
+      return ui::AccessibleRole::Link;
+    case QAccessible::Graphic:
+      return ui::AccessibleRole::Graphic;
+    default:
+      throw std::runtime_error(of.Name() +
+                               " has a role the program gives no control: " + std::to_string(role));
+  }
 }
 
 // Real Qt input on the offscreen platform: through the window, where the
@@ -152,6 +177,37 @@ class QtDriver final : public Driver {
   }
   Colour buttonFace() override {
     return colour(QApplication::palette().color(QPalette::Button).rgb());
+  }
+
+  // The widget Qt gives a press at the point, as it picks the receiver of the mouse.
+  const ui::Control* controlAt(int x, int y) override {
+    for (const QWidget* w = window_->childAt(x, y); w != nullptr; w = w->parentWidget()) {
+      if (const auto* bound = dynamic_cast<const qtui::ControlBound*>(w)) return &bound->control();
+    }
+    return form_;
+  }
+  // The cursor the widgets give the window once the mouse has moved there.
+  Cursor cursorOver(const ui::Control& at, int x, int y) override {
+    QTest::mouseMove(window_->windowHandle(), inWindow(at, x, y));
+    QApplication::processEvents();
+    switch (window_->windowHandle()->cursor().shape()) {
+      case Qt::ArrowCursor:
+        return Cursor::Arrow;
+      case Qt::PointingHandCursor:
+        return Cursor::Hand;
+      default:
+        return Cursor::Other;
+    }
+  }
+  ShownWindow shownWindow() override {
+    const QWindow* shown = window_->windowHandle();
+    return {shown->title().toStdString(), (shown->windowStates() & Qt::WindowMaximized) != 0,
+            backgroundWhereNoControlLies(), focused()};
+  }
+  AccessibleShown accessible(const ui::Control& control) override {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(qtui::widgetOf(control));
+    if (read == nullptr) throw std::runtime_error("no accessible object for " + control.Name());
+    return {read->text(QAccessible::Name).toStdString(), roleOf(read->role(), control)};
   }
 
  private:

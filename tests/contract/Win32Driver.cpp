@@ -1,11 +1,15 @@
 #include <windows.h>
 
-#include "Driver.h"
-#include "Win32Fixture.h"
-#include "platform/win32/Win32Text.h"
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
+
+#include "AccessibleTree.h"
+#include "Driver.h"
+#include "Win32Fixture.h"
+#include "platform/win32/Win32Text.h"
 
 namespace contract {
 
@@ -31,10 +35,47 @@ Colour colour(COLORREF c) {
   return ::Button::Left;
 }
 
+ui::AccessibleRole roleOf(LONG role, const ui::Control& of) {
+  switch (role) {
+    case ROLE_SYSTEM_WINDOW:
+      return ui::AccessibleRole::Window;
+    case ROLE_SYSTEM_PUSHBUTTON:
+      return ui::AccessibleRole::PushButton;
+    case ROLE_SYSTEM_CHECKBUTTON:
+      return ui::AccessibleRole::CheckBox;
+    case ROLE_SYSTEM_GROUPING:
+      return ui::AccessibleRole::Grouping;
+    case ROLE_SYSTEM_STATICTEXT:
+      return ui::AccessibleRole::StaticText;
+    case ROLE_SYSTEM_LINK:
+      return ui::AccessibleRole::Link;
+    case ROLE_SYSTEM_GRAPHIC:
+      return ui::AccessibleRole::Graphic;
+    default:
+      throw std::runtime_error(of.Name() +
+                               " has a role the program gives no control: " + std::to_string(role));
+  }
+}
+
+// The role Windows' proxy gives a standard button by its style.
+LONG roleOfStandardWindow(HWND window) {
+  if (className(window) != L"Button") return ROLE_SYSTEM_CLIENT;
+  switch (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+      return ROLE_SYSTEM_CHECKBUTTON;
+    default:
+      return ROLE_SYSTEM_CLIENT;
+  }
+}
+
 // Real input through the system's input queue, as from a mouse and keyboard.
 class Win32Driver final : public Driver {
  public:
-  Win32Driver() : app_(*gPlatform, "cialo", core::DebugLog()) {
+  explicit Win32Driver(core::DebugLog log) : app_(*gPlatform, "cialo", std::move(log)) {
     form_ = &app_.CreateForm(Form1);
     window_ = win32ui::windowOf(*form_);
     form_->Show();
@@ -147,6 +188,45 @@ class Win32Driver final : public Driver {
   }
   Colour buttonFace() override { return colour(GetSysColor(COLOR_BTNFACE)); }
 
+  // The window the system gives the point, and in the form or the panel the
+  // drawn control their input goes to.
+  const ui::Control* controlAt(int x, int y) override {
+    POINT at{x, y};
+    ClientToScreen(window_, &at);
+    HWND shown = WindowFromPoint(at);
+    const ui::Control* met = win32ui::controlOf(shown);
+    if (met == nullptr) return nullptr;
+    ScreenToClient(shown, &at);
+    const ui::Control* drawn = win32ui::drawnControlAt(*met, at);
+    return drawn != nullptr ? drawn : met;
+  }
+  // The cursor the window under the pointer sets as the system asks it to.
+  Cursor cursorOver(const ui::Control& at, int x, int y) override {
+    pointerTo(onScreen(at, x, y));
+    const HCURSOR shown = GetCursor();
+    if (shown == LoadCursorW(nullptr, IDC_ARROW)) return Cursor::Arrow;
+    if (shown == LoadCursorW(nullptr, IDC_HAND)) return Cursor::Hand;
+    return Cursor::Other;
+  }
+  ShownWindow shownWindow() override {
+    return {win32ui::narrow(windowText(window_)), IsZoomed(window_) != FALSE,
+            backgroundWhereNoControlLies(), focused()};
+  }
+  // A window's client object, or for a drawn control its element in its parent's.
+  AccessibleShown accessible(const ui::Control& control) override {
+    const accessible::Element read =
+        control.isWindowed() ? accessible::Element{accessible::clientOf(win32ui::windowOf(control)),
+                                                   accessible::id(CHILDID_SELF)}
+                             : accessible::elementOf(control);
+    LONG role = read.role();
+    // Wine's proxy for a standard button tells a client's role; Windows' own tells
+    // the button's, from its class and style, and under Wine is read so here.
+    if (role == ROLE_SYSTEM_CLIENT && underWine() && control.isWindowed()) {
+      role = roleOfStandardWindow(win32ui::windowOf(control));
+    }
+    return {win32ui::narrow(read.name()), roleOf(role, control)};
+  }
+
  private:
   static POINT onScreen(const ui::Control& c, int x, int y) { return screenPointOf(c, x, y); }
 
@@ -173,7 +253,11 @@ class Win32Driver final : public Driver {
 }  // namespace
 
 std::unique_ptr<Driver> startDriver() {
-  return std::make_unique<Win32Driver>();
+  return startWin32Driver(core::DebugLog());
+}
+
+std::unique_ptr<Driver> startWin32Driver(core::DebugLog log) {
+  return std::make_unique<Win32Driver>(std::move(log));
 }
 
 }  // namespace contract

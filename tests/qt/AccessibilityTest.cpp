@@ -6,45 +6,7 @@ namespace {
 
 using AccessibilityTest = QtForm;
 
-TEST_F(AccessibilityTest, EveryControlHasANameAndARoleThatFit) {
-  struct Expected {
-    const char* widget;
-    const char* name;
-    QAccessible::Role role;
-  };
-  const std::string link = "logo: www.example.org";
-  const Expected controls[] = {
-      {"BBrzuch", "brzuch", QAccessible::Button},
-      {"SGlowa", "głowa", QAccessible::Button},
-      {"BLReka", "lewa ręka", QAccessible::Button},
-      {"BPReka", "prawa ręka", QAccessible::Button},
-      {"BPNoga", "prawa noga", QAccessible::Button},
-      {"BLNoga", "lewa noga", QAccessible::Button},
-      {"BSzyja", "szyja", QAccessible::Button},
-      {"LGlowa", "głowa", QAccessible::StaticText},
-      {"LRReka", "ręka", QAccessible::StaticText},
-      {"LLReka", "ręka", QAccessible::StaticText},
-      {"LRNoga", "noga", QAccessible::StaticText},
-      {"LLNoga", "noga", QAccessible::StaticText},
-      {"LSzyja", "szyja", QAccessible::StaticText},
-      {"Panel1", "plansza powitalna", QAccessible::Grouping},
-      {"Label1", "Autor : cialo", QAccessible::StaticText},
-      {"Button1", "OK", QAccessible::Button},
-      {"CBGlos", "Z głosem", QAccessible::CheckBox},
-      {"Image3", link.c_str(), QAccessible::Link},
-      {"LWebLink1", "www.example.org", QAccessible::Link},
-  };
-  for (const Expected& e : controls) {
-    SCOPED_TRACE(e.widget);
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget(e.widget));
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), e.name);
-    EXPECT_EQ(a->role(), e.role);
-  }
-  QAccessibleInterface* w = QAccessible::queryAccessibleInterface(window);
-  EXPECT_EQ(w->role(), QAccessible::Window);
-  EXPECT_EQ(w->text(QAccessible::Name), QString::fromUtf8("Kliknij część ciała"));
-}
+// Every control's name and role is the contract's; here, what only Qt tells of them.
 
 TEST_F(AccessibilityTest, TheTrunkKeepsItsNameWhateverItsCaption) {
   silence();
@@ -120,9 +82,9 @@ TEST_F(AccessibilityTest, PressingAPartNamesItAsTheMouseDoes) {
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     // The press runs from the event loop, once the assistive technology has its answer.
-    EXPECT_FALSE(shown(widget(c.name)));
+    EXPECT_FALSE(shown(c.name));
     QApplication::processEvents();
-    EXPECT_TRUE(shown(widget(c.name)));
+    EXPECT_TRUE(shown(c.name));
   }
   EXPECT_EQ(form->SGlowa->PenWidth(), 2);
   QAccessible::queryAccessibleInterface(widget("BBrzuch"))
@@ -139,7 +101,7 @@ TEST_F(AccessibilityTest, TheFocusActionOfAPartFocusesItAndNamesNothing) {
       ->doAction(QAccessibleActionInterface::setFocusAction());
   QApplication::processEvents();
   EXPECT_TRUE(widget("BLNoga")->hasFocus());
-  EXPECT_FALSE(shown(widget("LLNoga")));
+  EXPECT_FALSE(shown("LLNoga"));
 }
 
 TEST_F(AccessibilityTest, ANameLabelsTextIsReadWhileItShows) {

@@ -31,17 +31,4 @@ TEST_F(InputTest, OnlyALeftPressFocusesAButtonAndShowsItPressed) {
   EXPECT_FALSE(leg->isDown());
 }
 
-TEST_F(InputTest, PointerBecomesAHandOverTheLink) {
-  QEvent enter(QEvent::Enter);
-  for (const char* name : {"Image3", "LWebLink1"}) {
-    QWidget* w = widget(name);
-    QEnterEvent in(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(w, &in);
-    EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor) << name;
-    QEvent out(QEvent::Leave);
-    QApplication::sendEvent(w, &out);
-    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor) << name;
-  }
-}
-
 }  // namespace

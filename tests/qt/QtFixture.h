@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 
+#include "Driver.h"
+#include "EveryControl.h"
 #include "form/Unit1.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtPlatform.h"
@@ -14,16 +17,12 @@
 
 extern qtui::QtPlatform* gPlatform;
 
-// The real window on the Qt back end, shown as the event loop would show it.
+// The real window on the Qt back end, started by the contract's driver: shown
+// as the event loop would show it.
 class QtForm : public ::testing::Test {
  protected:
-  QtForm() : app_(*gPlatform, "cialo", core::DebugLog()) {
-    form = &app_.CreateForm(Form1);
-    window = qtui::widgetOf(*form);
-    form->Show();
-    window->activateWindow();
-    QApplication::processEvents();
-  }
+  QtForm()
+      : driver_(contract::startDriver()), form(&driver_->form()), window(qtui::widgetOf(*form)) {}
 
   template <class W = QWidget>
   W* widget(const char* name) const {
@@ -32,19 +31,20 @@ class QtForm : public ::testing::Test {
     return w;
   }
 
-  // Whether a widget shows on screen: a hidden name keeps its widget but draws nothing.
-  bool shown(const QWidget* w) const {
-    if (!w->isVisibleTo(window)) return false;
-    const auto* label = dynamic_cast<const qtui::LabelWidget*>(w);
-    return label == nullptr || label->nameShown();
+  // Whether the control of that name shows on the screen.
+  bool shown(const char* name) const {
+    const ui::Control* control = contract::controlNamed(*form, name);
+    EXPECT_NE(control, nullptr) << name;
+    return control != nullptr && driver_->shown(*control);
   }
 
   // The voice option off, so that presses need no sound server.
   void silence() { form->CBGlos->SetChecked(false); }
 
+ private:
+  std::unique_ptr<contract::Driver> driver_;
+
+ protected:
   TForm1* form = nullptr;
   QWidget* window = nullptr;
-
- private:
-  ui::Application app_;
 };

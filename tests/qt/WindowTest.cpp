@@ -81,26 +81,17 @@ TEST_F(WindowTest, EveryControlIsARealWidgetInItsFont) {
       << "the whole web address shows on the panel";
 }
 
+// The title, the maximised state, the colour, the focus and what lies on top
+// at a point are the contract's; here, what only Qt tells of the window.
 TEST_F(WindowTest, TheWindowItself) {
   EXPECT_TRUE(window->isWindow());
-  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Kliknij część ciała"));
-  EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
-  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 128, 0));
   EXPECT_EQ(window->normalGeometry(), QRect(388, 210, 628, 454));
-  const auto flags = window->windowFlags();
-  EXPECT_FALSE(flags & Qt::FramelessWindowHint);
-  EXPECT_EQ(QApplication::focusWidget(), widget("BSzyja"));
+  EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
 }
 
-TEST_F(WindowTest, PanelCoversWhatLiesBeneathAndGraphicsLieBeneathButtons) {
-  // The top-most widget at a point tells the stacking.
-  EXPECT_EQ(window->childAt(258, 146), widget("Panel1")) << "the trunk is under the panel";
-  EXPECT_EQ(window->childAt(320, 130), widget("Panel1")) << "the neck below y 127";
-  EXPECT_EQ(window->childAt(320, 122), widget("BSzyja")) << "the neck's top strip";
-  EXPECT_EQ(window->childAt(190, 150), widget("BPReka"));
-  EXPECT_EQ(window->childAt(450, 150), widget("BLReka"));
-  EXPECT_EQ(window->childAt(270, 380), widget("BPNoga"));
-  EXPECT_EQ(window->childAt(300, 60), widget("SGlowa"));
+// Qt stacks siblings in their order: the graphics come before the widgets with
+// a window's look, so that those lie above them.
+TEST_F(WindowTest, GraphicsComeBeforeTheButtonsAndThePanelAmongTheirSiblings) {
   const auto& siblings = window->children();
   const auto index = [&](const char* n) { return siblings.indexOf(widget(n)); };
   for (const char* graphic : {"SGlowa", "LGlowa", "LRReka", "LSzyja"}) {

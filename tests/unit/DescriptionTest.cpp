@@ -59,17 +59,9 @@ const std::vector<Row>& expectedControls() {
   return rows;
 }
 
-void collect(const ui::Control& at, std::vector<const ui::Control*>& out) {
-  for (const auto& child : at.children()) {
-    out.push_back(child.get());
-    collect(*child, out);
-  }
-}
-
 TEST(Description, BuildsEveryControlInCreationOrderWithItsSettings) {
   FormFixture f;
-  std::vector<const ui::Control*> built;
-  collect(f.form(), built);
+  const std::vector<const ui::Control*> built = contract::everyControl(f.form());
   const auto& rows = expectedControls();
   ASSERT_EQ(built.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -103,7 +95,10 @@ TEST(Description, WindowSettings) {
 TEST(Description, FontsColoursAndOtherSettings) {
   FormFixture f;
   const ui::Font nameFont{.height = -21, .bold = true, .color = ui::clBlack};
-  for (const char* label : {"LGlowa", "LRReka", "LLReka", "LRNoga", "LLNoga", "LSzyja"}) {
+  EXPECT_EQ(partNameLabels(), (std::vector<std::string_view>{"LGlowa", "LRReka", "LLReka", "LRNoga",
+                                                             "LLNoga", "LSzyja"}))
+      << "the labels that name the parts";
+  for (std::string_view label : partNameLabels()) {
     SCOPED_TRACE(label);
     EXPECT_FALSE(f.control(label).ParentFont());
     EXPECT_EQ(f.control(label).EffectiveFont(), nameFont);
@@ -207,8 +202,8 @@ TEST(Description, BindsTheEventsTheWindowNeeds) {
 // Everything a handler can change, to compare two runs.
 std::string snapshot(FormFixture& f) {
   std::ostringstream out;
-  std::vector<const ui::Control*> all{&f.form()};
-  collect(f.form(), all);
+  std::vector<const ui::Control*> all = contract::everyControl(f.form());
+  all.insert(all.begin(), &f.form());
   for (const ui::Control* c : all) {
     out << c->Name() << ':' << c->Visible() << '|' << c->Caption() << '|'
         << static_cast<int>(c->GetCursor()) << '|' << c->Top() << '|' << c->Focused() << ';';

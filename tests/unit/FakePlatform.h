@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "EveryControl.h"
 #include "core/Error.h"
 #include "form/Unit1.h"
 #include "ui/Application.h"
@@ -89,7 +90,7 @@ struct FormFixture {
     return *Form1;
   }
   ui::Control& control(std::string_view name) {
-    ui::Control* found = find(form(), name);
+    ui::Control* found = contract::controlNamed(form(), name);
     if (found == nullptr) throw std::runtime_error("no control " + std::string(name));
     return *found;
   }
@@ -99,12 +100,4 @@ struct FormFixture {
 
  private:
   TForm1* form_ = nullptr;
-
-  static ui::Control* find(ui::Control& at, std::string_view name) {
-    if (at.Name() == name) return &at;
-    for (const auto& child : at.children()) {
-      if (auto* c = find(*child, name)) return c;
-    }
-    return nullptr;
-  }
 };

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "FakePlatform.h"
+#include "form/Unit1Description.h"
 
 namespace {
 
-const char* const kNameLabels[] = {"LGlowa", "LSzyja", "LRReka", "LLReka", "LRNoga", "LLNoga"};
+const std::vector<std::string_view> kNameLabels = partNameLabels();
 
 TEST(FormShow, PreparesTheWindowBeforeItIsFirstSeen) {
   FormFixture f;
@@ -27,7 +28,7 @@ TEST(FormShow, PreparesTheWindowBeforeItIsFirstSeen) {
   EXPECT_EQ(t.SGlowa->PenColor(), ui::clBlack);
   EXPECT_EQ(t.SGlowa->BoundsRect(), (ui::Rect{283, 54, 73, 65})) << "head sits on the neck";
   EXPECT_EQ(t.SGlowa->BoundsRect().bottom(), t.BSzyja->Top());
-  for (const char* name : kNameLabels) EXPECT_FALSE(f.control(name).Visible()) << name;
+  for (std::string_view name : kNameLabels) EXPECT_FALSE(f.control(name).Visible()) << name;
   EXPECT_EQ(t.BBrzuch->Caption(), "");
   EXPECT_TRUE(t.BSzyja->Focused());
   EXPECT_EQ(t.GetWindowState(), ui::WindowState::Maximized);
@@ -60,10 +61,10 @@ TEST(FormShow, RunsOnlyOnTheFirstShow) {
 TEST(HideAllLabels, HidesEveryNameAndBlanksTheTrunk) {
   FormFixture f;
   TForm1& t = f.started();
-  for (const char* name : kNameLabels) f.control(name).SetVisible(true);
+  for (std::string_view name : kNameLabels) f.control(name).SetVisible(true);
   t.BBrzuch->SetCaption("brzuch");
   t.HideAllLabels();
-  for (const char* name : kNameLabels) EXPECT_FALSE(f.control(name).Visible()) << name;
+  for (std::string_view name : kNameLabels) EXPECT_FALSE(f.control(name).Visible()) << name;
   EXPECT_EQ(t.BBrzuch->Caption(), "");
 
   // With nothing shown, only the trunk caption is touched.

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "FakePlatform.h"
+#include "form/Unit1Description.h"
 
 namespace {
 
-const char* const kNameLabels[] = {"LGlowa", "LSzyja", "LRReka", "LLReka", "LRNoga", "LLNoga"};
+const std::vector<std::string_view> kNameLabels = partNameLabels();
 
 struct Shown {
   std::string visibleLabel;  // empty: none
@@ -23,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 
 Shown shown(FormFixture& f) {
   Shown s{"", f.form().BBrzuch->Caption(), f.form().SGlowa->PenWidth(), f.platform.sounds};
-  for (const char* name : kNameLabels) {
+  for (std::string_view name : kNameLabels) {
     if (f.control(name).Visible()) s.visibleLabel += name;
   }
   return s;

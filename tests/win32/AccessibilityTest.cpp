@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AccessibleTree.h"
+#include "EveryControl.h"
 #include "Win32Fixture.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/Accessibility.h"
@@ -16,30 +17,13 @@ namespace {
 
 using win32ui::widen;
 
-// Each control with a window of its own, and the name the other back end gives it.
-struct Named {
-  const char* control;
-  const char* name;
-};
-const Named kNamed[] = {
-    {"Form1", "Kliknij część ciała"},
-    {"BBrzuch", "brzuch"},
-    {"BLReka", "lewa ręka"},
-    {"BPReka", "prawa ręka"},
-    {"BPNoga", "prawa noga"},
-    {"BLNoga", "lewa noga"},
-    {"BSzyja", "szyja"},
-    {"Panel1", "plansza powitalna"},
-    {"Button1", "OK"},
-    {"CBGlos", "Z głosem"},
-};
-
-ui::Control* find(ui::Control& at, std::string_view name) {
-  if (at.Name() == name) return &at;
-  for (const auto& child : at.children()) {
-    if (ui::Control* c = find(*child, name)) return c;
+// The window and each control with a window of its own.
+std::vector<const ui::Control*> windowed(const TForm1& form) {
+  std::vector<const ui::Control*> all{&form};
+  for (const ui::Control* c : contract::everyControl(form)) {
+    if (c->isWindowed()) all.push_back(c);
   }
-  return nullptr;
+  return all;
 }
 
 // Keeps the names the program gives, as the system's annotation service would.
@@ -117,7 +101,7 @@ class RecordingService final : public IAccPropServices {
   }
 };
 
-TEST(Accessibility, EachWindowIsNamedAsTheOtherBackEndNamesItsControl) {
+TEST(Accessibility, EachWindowIsAnnotatedWithItsControlsAccessibleName) {
   RecordingService service;
   gPlatform->accessibleNames().useService(&service);
   {
@@ -125,13 +109,14 @@ TEST(Accessibility, EachWindowIsNamedAsTheOtherBackEndNamesItsControl) {
     TForm1& form = app.CreateForm(Form1);
     form.Show();
     pumpFor(100);
-    for (const Named& n : kNamed) {
-      SCOPED_TRACE(n.control);
-      const HWND window = win32ui::windowOf(*find(form, n.control));
+    const std::vector<const ui::Control*> named = windowed(form);
+    for (const ui::Control* c : named) {
+      SCOPED_TRACE(c->Name());
+      const HWND window = win32ui::windowOf(*c);
       ASSERT_NE(window, nullptr);
-      EXPECT_EQ(service.names[window], widen(n.name));
+      EXPECT_EQ(service.names[window], widen(ui::accessibleName(*c)));
     }
-    EXPECT_EQ(service.names.size(), std::size(kNamed)) << "no other window is named";
+    EXPECT_EQ(service.names.size(), named.size()) << "no other window is named";
 
     // The trunk keeps its name whatever its caption; a caption that is the name carries it.
     form.BBrzuch->SetCaption("brzuch");
@@ -167,44 +152,23 @@ TEST_F(AccessibilityAtStart, NamesWaitUntilTheFirstFrameIsOnScreen) {
   EXPECT_EQ(service.foreignCalls, 0);
 }
 
-// What a screen reader reads as a window's name through the system's proxy.
-std::wstring nameRead(HWND window) {
-  IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                        __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&object)))) {
-    return L"(no accessible object)";
-  }
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  const HRESULT read = object->get_accName(self, &name);
-  std::wstring text = read == S_OK && name != nullptr ? std::wstring(name) : std::wstring();
-  SysFreeString(name);
-  object->Release();
-  return text;
-}
-
 using AccessibilityThroughTheSystem = Win32Form;
 
-// Where the system's service annotates, a reader reads each name through the
-// system's proxy. Wine's service has the calls but annotates nothing: it
-// answers E_NOTIMPL, and there the proxy reads a window's text, so the names
-// that are the captions still read right. The window, the panel and the parts
-// of the figure answer with an object of their own, which knows their names.
-TEST_F(AccessibilityThroughTheSystem, AReaderReadsEachWindowsName) {
+// The system's service annotates each window with its name. Wine's service has
+// the calls but annotates nothing: it answers E_NOTIMPL, and there the proxy
+// reads a window's text, so the names that are the captions still read right.
+// The window, the panel and the parts of the figure answer with an object of
+// their own, which knows their names. What a reader reads is the contract's.
+TEST_F(AccessibilityThroughTheSystem, TheSystemsServiceTakesEachWindowsName) {
   const bool wine = underWine();
-  for (const Named& n : kNamed) {
-    SCOPED_TRACE(n.control);
-    const HWND w = window(n.control);
-    const HRESULT answer = gPlatform->accessibleNames().name(w, control(n.control));
+  for (const ui::Control* c : windowed(*form)) {
+    SCOPED_TRACE(c->Name());
+    const HRESULT answer = gPlatform->accessibleNames().name(win32ui::windowOf(*c), *c);
     if (wine) {
       EXPECT_EQ(answer, E_NOTIMPL) << "Wine's service annotates nothing; " << std::hex << answer;
     } else {
       EXPECT_EQ(answer, S_OK) << std::hex << answer;
     }
-    EXPECT_EQ(nameRead(w), widen(n.name));
   }
 }
 
@@ -212,21 +176,6 @@ using accessible::Children;
 using accessible::Element;
 using accessible::elementOf;
 using accessible::id;
-
-LONG systemRole(ui::AccessibleRole role) {
-  switch (role) {
-    case ui::AccessibleRole::PushButton:
-      return ROLE_SYSTEM_PUSHBUTTON;
-    case ui::AccessibleRole::StaticText:
-      return ROLE_SYSTEM_STATICTEXT;
-    case ui::AccessibleRole::Link:
-      return ROLE_SYSTEM_LINK;
-    case ui::AccessibleRole::Graphic:
-      return ROLE_SYSTEM_GRAPHIC;
-    default:
-      return -1;  // not a role of a drawn control
-  }
-}
 
 std::wstring systemAction(ui::AccessibleAction action) {
   switch (action) {
@@ -273,7 +222,6 @@ TEST_F(AccessibleDrawnControls, EachIsAnElementOfItsParentsClientObject) {
       const Element e{object, id(ids[i])};
       EXPECT_EQ(ids[i], static_cast<LONG>(windowed + 1 + i)) << "after the windows' children";
       EXPECT_EQ(e.name(), widen(ui::accessibleName(c)));
-      EXPECT_EQ(e.role(), systemRole(ui::accessibleRole(c)));
       EXPECT_EQ((e.state() & STATE_SYSTEM_INVISIBLE) != 0, !c.IsShowing());
       EXPECT_EQ(e.defaultAction(), systemAction(ui::accessibleAction(c)));
       const ui::Rect r = win32ui::shownBounds(c);
@@ -287,29 +235,25 @@ TEST_F(AccessibleDrawnControls, EachIsAnElementOfItsParentsClientObject) {
   }
 }
 
-// What the role and the action mean to a reader, for each kind that is drawn.
-TEST_F(AccessibleDrawnControls, HeadIsAButtonLogoAndLinkAreLinksTheRestText) {
+// What a reader may do with each kind that is drawn, and whether it shows or
+// links; the names and roles are the contract's.
+TEST_F(AccessibleDrawnControls, TheHeadPressesTheLogoAndTheLinkClickAndLinkTheRestDoNothing) {
   const struct {
     const char* control;
-    LONG role;
     const wchar_t* action;
     bool invisible;
+    bool linked;
   } kCases[] = {
-      {"SGlowa", ROLE_SYSTEM_PUSHBUTTON, L"Press", false},
-      {"LGlowa", ROLE_SYSTEM_STATICTEXT, L"", true},
-      {"LRNoga", ROLE_SYSTEM_STATICTEXT, L"", true},
-      {"Label1", ROLE_SYSTEM_STATICTEXT, L"", false},
-      {"Image3", ROLE_SYSTEM_LINK, L"Click", false},
-      {"LWebLink1", ROLE_SYSTEM_LINK, L"Click", false},
+      {"SGlowa", L"Press", false, false}, {"LGlowa", L"", true, false},
+      {"LRNoga", L"", true, false},       {"Label1", L"", false, false},
+      {"Image3", L"Click", false, true},  {"LWebLink1", L"Click", false, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.control);
     const Element e = elementOf(control(c.control));
-    EXPECT_EQ(e.role(), c.role);
     EXPECT_EQ(e.defaultAction(), c.action);
     EXPECT_EQ((e.state() & STATE_SYSTEM_INVISIBLE) != 0, c.invisible);
-    EXPECT_EQ((e.state() & STATE_SYSTEM_LINKED) != 0, c.role == ROLE_SYSTEM_LINK);
-    EXPECT_FALSE(e.name().empty());
+    EXPECT_EQ((e.state() & STATE_SYSTEM_LINKED) != 0, c.linked);
   }
 }
 

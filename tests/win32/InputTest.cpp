@@ -54,24 +54,6 @@ TEST_F(InputTest, NamesAreDrawnWhereTheyShow) {
   EXPECT_GT(dark, 50) << "black letters of \"głowa\" on the green";
 }
 
-TEST_F(InputTest, PointerBecomesAHandOverTheLinkAtOnce) {
-  const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
-  const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
-  for (const char* name : {"Image3", "LWebLink1"}) {
-    SCOPED_TRACE(name);
-    pointerTo(onScreen(name, 3, 3));
-    EXPECT_EQ(control(name).GetCursor(), ui::Cursor::HandPoint);
-    EXPECT_EQ(GetCursor(), hand);
-    pointerTo(onScreen("Panel1", 5, 5));
-    EXPECT_EQ(control(name).GetCursor(), ui::Cursor::Default);
-    EXPECT_EQ(GetCursor(), arrow);
-  }
-  pointerTo(onScreen("Image3", 3, 3));
-  pointerTo(onScreen("Button1", 3, 3));
-  EXPECT_EQ(form->Image3->GetCursor(), ui::Cursor::Default) << "left for a window above";
-  EXPECT_EQ(GetCursor(), arrow);
-}
-
 TEST_F(InputTest, AFailedSoundStartShowsOneErrorDialogThatOkEscAndTheCloseBoxClose) {
   gPlatform->soundService = [this](const std::string& name) {
     sounds.push_back(name);

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
+#include "EveryControl.h"
+#include "form/Unit1Description.h"
 
-ui::Control* find(ui::Control& at, std::string_view name) {
-  if (at.Name() == name) return &at;
-  for (const auto& child : at.children()) {
-    if (ui::Control* c = find(*child, name)) return c;
-  }
-  return nullptr;
-}
+namespace {
 
 void send(INPUT input) {
   if (SendInput(1, &input, sizeof input) != 1) throw std::runtime_error("SendInput failed");
@@ -282,17 +277,13 @@ void CALLBACK DialogWatcher::tick(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-Win32Form::Win32Form(core::DebugLog log) : app_(*gPlatform, "cialo", std::move(log)) {
-  form = &app_.CreateForm(Form1);
-  formWindow = win32ui::windowOf(*form);
-  form->Show();
-  SetForegroundWindow(formWindow);
-  pumpUntil([&] { return GetForegroundWindow() == formWindow && GetFocus() != nullptr; });
-  pumpFor(100);
-}
+Win32Form::Win32Form(core::DebugLog log)
+    : driver_(contract::startWin32Driver(std::move(log))),
+      form(&driver_->form()),
+      formWindow(win32ui::windowOf(*form)) {}
 
 ui::Control& Win32Form::control(std::string_view name) const {
-  ui::Control* found = find(*form, name);
+  ui::Control* found = contract::controlNamed(*form, name);
   if (found == nullptr) throw std::runtime_error("no control " + std::string(name));
   return *found;
 }
@@ -344,7 +335,7 @@ POINT screenPointOf(const ui::Control& c, int x, int y) {
 
 std::vector<std::string> Win32Form::visibleNames() const {
   std::vector<std::string> names;
-  for (const char* n : {"LGlowa", "LSzyja", "LRReka", "LLReka", "LRNoga", "LLNoga"}) {
+  for (std::string_view n : partNameLabels()) {
     if (shownOnScreen(control(n))) names.emplace_back(n);
   }
   return names;

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Driver.h"
 #include "form/Unit1.h"
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Platform.h"
@@ -107,8 +109,13 @@ class DialogWatcher {
   static DialogWatcher* active_;
 };
 
-// The real window on the Win32 back end, shown as the program shows it and
-// given the keyboard.
+namespace contract {
+// The Win32 driver, its program writing its debug lines to the log.
+std::unique_ptr<Driver> startWin32Driver(core::DebugLog log);
+}  // namespace contract
+
+// The real window on the Win32 back end, started by the contract's driver:
+// shown as the program shows it and given the keyboard.
 class Win32Form : public ::testing::Test {
  protected:
   explicit Win32Form(core::DebugLog log = core::DebugLog());
@@ -124,7 +131,7 @@ class Win32Form : public ::testing::Test {
   void recordSounds();
 
   std::function<bool(const std::string&)> playing_ = gPlatform->soundService;
-  ui::Application app_;
+  std::unique_ptr<contract::Driver> driver_;
   TForm1* form = nullptr;
   HWND formWindow = nullptr;
   std::vector<std::string> sounds;

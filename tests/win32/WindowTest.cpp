@@ -165,16 +165,15 @@ TEST_F(WindowTest, EachFontIsRequestedWithItsCharsetPitchAndQuality) {
   }
 }
 
+// The title, the maximised state, the colour, the focus and what lies on top
+// at a point are the contract's; here, what only Windows tells of the window.
 TEST_F(WindowTest, TheWindowItself) {
   EXPECT_EQ(className(formWindow), L"CialoForm");
-  EXPECT_EQ(windowText(formWindow), L"Kliknij część ciała");
   const LONG style = GetWindowLongW(formWindow, GWL_STYLE);
   EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
   EXPECT_EQ(GetParent(formWindow), nullptr);
   EXPECT_TRUE(GetWindowLongW(formWindow, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
   EXPECT_TRUE(IsWindowVisible(formWindow));
-  EXPECT_TRUE(IsZoomed(formWindow));
-  EXPECT_EQ(form->GetWindowState(), ui::WindowState::Maximized);
 
   // Restored, the client area is the stored one: 628 x 454 at 388, 210.
   WINDOWPLACEMENT placement{};
@@ -199,33 +198,10 @@ TEST_F(WindowTest, TheWindowItself) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
   }
-  EXPECT_EQ(GetFocus(), window("BSzyja"));
-  EXPECT_EQ(form->ActiveControl(), form->BSzyja);
 }
 
-TEST_F(WindowTest, ThePanelCoversTheTrunkAndGraphicsLieBeneathTheWindows) {
-  // What real input meets at a point of the client area: the top-most window there.
-  const auto at = [&](int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(formWindow, &p);
-    HWND w = WindowFromPoint(p);
-    const ui::Control* c = win32ui::controlOf(w);
-    return c != nullptr ? c->Name() : std::string("?");
-  };
-  EXPECT_EQ(at(258, 146), "Panel1") << "the trunk is under the panel";
-  EXPECT_EQ(at(320, 130), "Panel1") << "the neck below y 127";
-  EXPECT_EQ(at(320, 122), "BSzyja") << "the neck's top strip";
-  EXPECT_EQ(at(190, 150), "BPReka");
-  EXPECT_EQ(at(450, 150), "BLReka");
-  EXPECT_EQ(at(270, 380), "BPNoga");
-  EXPECT_EQ(at(300, 60), "Form1") << "the head is painted by the window itself";
-  // Where the arm and the legs touch the trunk, they lie above it.
-  form->Panel1->SetVisible(false);
-  EXPECT_EQ(at(384, 150), "BLReka");
-  EXPECT_EQ(at(260, 272), "BPNoga");
-  EXPECT_EQ(at(384, 272), "BLNoga");
-
-  // The stacking, top first, is the creation order reversed.
+TEST_F(WindowTest, TheChildWindowsStackInTheReverseOfTheirCreation) {
+  // Top first.
   std::vector<HWND> stacking;
   for (HWND w = GetWindow(formWindow, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
     stacking.push_back(w);

@@ -108,11 +108,13 @@ class ContainerObject final : public AccessibleObject, public IEnumVARIANT {
     });
   }
 
+  // The window's own role too, as its name: the system's object says only client.
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
     if (role == nullptr) return E_POINTER;
     VariantInit(role);
     if (!connected()) return CO_E_OBJNOTCONNECTED;
-    const ui::Control* c = drawnControl(id);
+    const ui::Control* c =
+        id.vt == VT_I4 && id.lVal == CHILDID_SELF ? link_->control : drawnControl(id);
     if (c == nullptr) return standard_->get_accRole(id, role);
     *role = childId(accessibleRoleOf(ui::accessibleRole(*c)));
     return S_OK;
