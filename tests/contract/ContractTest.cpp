@@ -564,6 +564,10 @@ TEST_F(ContractTest, AssistiveTechnologyReadsEachControlsNameAndRole) {
   EXPECT_EQ(std::size(rows), everyControl(form).size() + 1) << "every control and the window";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.control->Name());
+    // A name is read while it shows: its part pressed first.
+    for (const Part& p : parts()) {
+      if (p.name == row.control->Name()) driver->click(*p.control, Button::Left, p.x, p.y);
+    }
     const contract::AccessibleShown read = driver->accessible(*row.control);
     EXPECT_EQ(read.name, row.name);
     EXPECT_EQ(static_cast<int>(read.role), static_cast<int>(row.role));
