@@ -214,6 +214,15 @@ class PulseServer:
         """Starts recording the null sink's monitor; returns a Recorder."""
         return Recorder(self)
 
+    def recorded_while_clicking(self, app, points, pause=0.3, tail=0.5):
+        """What the sink played while `app` was clicked at each point in turn."""
+        rec = self.record()
+        for where in points:
+            app.click(*where)
+            time.sleep(pause)
+        time.sleep(tail)
+        return rec.stop()
+
 
 class Recorder:
     def __init__(self, server):

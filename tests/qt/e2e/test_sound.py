@@ -138,12 +138,7 @@ class SoundTest(SoundTestCase):
     def test_voice_option_off_is_silent(self):
         app = self.start_with_sound()
         app.click(*VOICE)
-        rec = self.pulse.record()
-        for where in (HEAD, LEFT_LEG, RIGHT_ARM):
-            app.click(*where)
-            time.sleep(0.3)
-        time.sleep(0.5)
-        got = rec.stop()
+        got = self.pulse.recorded_while_clicking(app, (HEAD, LEFT_LEG, RIGHT_ARM))
         self.assertGreater(len(got), 22050 * 0.5)
         self.assertFalse(any(got), "nothing but silence")
         self.assertTrue(name_drawn(app, "reka_right"))

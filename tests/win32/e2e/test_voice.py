@@ -125,12 +125,7 @@ class VoiceTest(SoundOnWine):
         time.sleep(0.5)
         app.click(*VOICE)
         time.sleep(0.3)
-        rec = self.pulse.record()
-        for where in (HEAD, LEFT_LEG, RIGHT_ARM):
-            app.click(*where)
-            time.sleep(0.3)
-        time.sleep(0.5)
-        got = rec.stop()
+        got = self.pulse.recorded_while_clicking(app, (HEAD, LEFT_LEG, RIGHT_ARM))
         self.assertGreater(len(got), RATE, "a second and more was recorded")
         self.assertEqual(sound.stretches(got), [], "nothing but silence")
         self.assertEqual(self.dialogs(), [])
