@@ -69,13 +69,9 @@ void Application::handleException(std::exception_ptr error) {
 
     if (!showingErrorBox_) {
       showingErrorBox_ = true;
-      ErrorBoxAnswer answer = ErrorBoxAnswer::Cancel;
-      {
-        const ShowingModal showing(modalShowing_, dialogsShown_);
-        answer = platform_.errorBox(title_, errorBoxText(message));
-      }
+      const ShowingModal showing(modalShowing_, dialogsShown_);
+      end = platform_.errorBox(title_, errorBoxText(message)) != ErrorBoxAnswer::Ok;
       showingErrorBox_ = false;
-      end = answer != ErrorBoxAnswer::Ok;
     }
   } catch (...) {
     end = true;

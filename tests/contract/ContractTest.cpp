@@ -527,7 +527,8 @@ TEST_F(ContractTest, ThePointerIsAHandOverTheLogoAndTheLinkOnly) {
     EXPECT_EQ(driver->cursorOver(*row.at, row.x, row.y), row.cursor)
         << row.at->Name() << " " << row.x << "," << row.y;
   }
-  EXPECT_EQ(form.Image3->GetCursor(), ui::Cursor::Default) << "left for a window above";
+  EXPECT_EQ(form.Image3->GetCursor(), ui::Cursor::Default)
+      << "the logo's leave reached it as the pointer went on to OK, a window above it";
 }
 
 // What a screen reader reads of every control and of the window.

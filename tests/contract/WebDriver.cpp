@@ -176,11 +176,7 @@ class WebDriver final : public Driver {
     return Cursor::Other;
   }
   ShownWindow shownWindow() override {
-    ShownWindow window{.title = read("title"), .maximized = read("fills") == "1"};
-    const std::vector<int> bare = numbers(read("bare"));
-    if (bare.size() == 2) window.background = picture().at(bare[0], bare[1]);
-    window.focused = focused();
-    return window;
+    return {shownCaption(*form_), read("fills") == "1", backgroundWhereNoControlLies(), focused()};
   }
   AccessibleShown accessible(const ui::Control& control) override {
     const std::string found =

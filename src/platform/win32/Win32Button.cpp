@@ -102,8 +102,8 @@ LRESULT ButtonPeer::handle(UINT message, WPARAM w, LPARAM l) {
 }
 
 // A press the form's pointer rules hold takes the mouse and pushes the button
-// in, as the system's own press would. A press that leaves
-// nothing of ours held gives back whatever an earlier one took.
+// in, as the system's own press would. A press that leaves nothing of ours
+// held gives back whatever an earlier one took.
 LRESULT ButtonPeer::press(UINT message, WPARAM w, LPARAM l) {
   HWND own = window();
   const bool held = pressPointer(own, control(), mousePress(message, w, l));

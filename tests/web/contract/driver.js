@@ -126,8 +126,6 @@ mergeInto(LibraryManager.library, {
           probe.remove();
           return ContractPage.rgb(face);
         }
-        case 'title':
-          return document.title;
         // Whether the window takes the whole viewport, as a maximised one takes
         // the screen: itself, or the page around it in its colour (the body's
         // background is painted over the whole viewport).
@@ -137,16 +135,6 @@ mergeInto(LibraryManager.library, {
                        getComputedStyle(document.documentElement).backgroundColor === 'rgba(0, 0, 0, 0)';
           return around || (origin.width >= innerWidth && origin.height >= innerHeight) ? '1' : '0';
         }
-        // A point of the form's client area where no control lies.
-        case 'bare':
-          for (var py = 0; py < origin.height; py += 4) {
-            for (var px = 0; px < origin.width; px += 4) {
-              if (document.elementFromPoint(origin.left + px, origin.top + py) === root) {
-                return px + ' ' + py;
-              }
-            }
-          }
-          return '';
       }
       throw new Error('no such reading: ' + what);
     },
