@@ -65,9 +65,9 @@ void TForm1::SGlowaMouseDown(ui::Control* /*Sender*/, ui::MouseButton /*Button*/
 
 void TForm1::PlayPartSound(std::string_view name) {
   if (!CBGlos->Checked()) return;
-  if (!application().platform().playSound(name)) {
+  application().platform().playSound(name, [this] {
     application().MessageDlg("wynik<>True - problem z odegraniem dzwieku..", ui::DialogType::Error);
-  }
+  });
 }
 
 void TForm1::Button1Click(ui::Control* /*Sender*/) {

@@ -18,8 +18,8 @@
 namespace services {
 
 // Plays recordings, one at a time: a new recording cuts off the last. The
-// samples must outlive the output. However slow the sound system, the caller's
-// thread waits for it a tenth of a second at most.
+// samples must outlive the output. Nothing waits for the sound system: each
+// start is answered when it answers, from a thread of its own.
 class SoundOutput {
  public:
   SoundOutput();
@@ -32,9 +32,13 @@ class SoundOutput {
   // answers, so that the first recording starts as fast as any later one.
   void connect(std::optional<core::WaveFormat> expected = std::nullopt);
 
-  // True when the recording really started. When the sound system has yet to
-  // answer, `beforeWaiting` runs first, once.
-  bool play(const core::Wave& wave, const std::function<void()>& beforeWaiting = {});
+  // Starts the recording, replacing the one playing and any start still
+  // waiting for the sound system; `answer` is called once, from the system's
+  // thread (or this one, when there is no system at all), with whether the
+  // recording started, unless a later start replaced this one first.
+  void play(const core::Wave& wave, std::function<void(bool started)> answer);
+  // Stops what plays and drops a start still waiting.
+  void stop();
 
  private:
   struct Player;  // the system's own

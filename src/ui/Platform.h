@@ -1,6 +1,6 @@
 #pragma once
 
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,10 +13,6 @@ namespace ui {
 class Form;
 
 enum class ErrorBoxAnswer { Ok, Cancel };
-
-// However slow or stuck the sound system, a press waits for it this long at
-// most, on every back end, and what the press changed is painted before.
-inline constexpr std::chrono::milliseconds kLongestSoundWait{100};
 
 // Everything the program needs from a toolkit. One back end implements it for
 // each toolkit; nothing here decides what the program does.
@@ -38,9 +34,10 @@ class Platform {
   virtual ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) = 0;
 
   // Starts the named embedded recording in the background, replacing any that
-  // plays; false when playback did not start, or the sound system did not
-  // answer within kLongestSoundWait.
-  virtual bool playSound(std::string_view name) = 0;
+  // plays, as the rule of ui::SoundStarts has it: `refused` runs on this thread,
+  // once, when playback did not start (before this returns, when the sound
+  // system said so within a frame).
+  virtual void playSound(std::string_view name, std::function<void()> refused) = 0;
 
   // What the default-browser lookup searches on this platform.
   virtual core::BrowserHost browserHost() = 0;

@@ -54,10 +54,11 @@ class FakePlatform final : public ui::Platform {
     if (whileErrorBoxShown) whileErrorBoxShown();
     return errorBoxAnswer;
   }
-  bool playSound(std::string_view name) override {
+  // Answers at once, as a sound system that answers within the press's frame.
+  void playSound(std::string_view name, std::function<void()> refused) override {
     sounds.emplace_back(name);
     calls.push_back("sound:" + std::string(name));
-    return soundStarts;
+    if (!soundStarts) refused();
   }
   core::BrowserHost browserHost() override { return host; }
   void startProcess(const std::string& commandLine) override {

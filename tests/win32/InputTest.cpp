@@ -107,12 +107,12 @@ TEST_F(InputTest, TheRealSoundServicePlaysTheRecordingsOfTheExecutable) {
     HRSRC found = FindResourceExW(GetModuleHandleW(nullptr), L"WAVE", win32ui::widen(name).c_str(),
                                   MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT));
     EXPECT_NE(found, nullptr) << "a WAVE resource in Polish";
-    EXPECT_TRUE(gPlatform->playSound(name));
+    EXPECT_TRUE(playing_(name)) << "the service starts it";
   }
   PlaySoundA(nullptr, nullptr, 0);
   DialogWatcher watcher(DialogWatcher::Answer::Ok);
   pressAndRelease(Button::Left, onScreen("BPReka", 10, 10));
-  pumpFor(100);
+  pumpFor(500);
   EXPECT_TRUE(watcher.seen().empty());
   PlaySoundA(nullptr, nullptr, 0);
 }

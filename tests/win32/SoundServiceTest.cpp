@@ -1,5 +1,6 @@
 // A press while the sound service is slow or hung: the name is on the screen at
-// once, and the window never waits for the service longer than its bound.
+// once, the window never waits for the service, a slow start is no failure, and
+// one that does not answer for seconds is.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "Win32Fixture.h"
+#include "ui/SoundStarts.h"
 
 namespace {
 
@@ -139,39 +141,38 @@ class SoundService : public Win32Form {
   std::shared_ptr<Service> service_ = std::make_shared<Service>();
 };
 
-TEST_F(SoundService, TheNameIsOnTheScreenWhileTheServiceIsStillStarting) {
-  // Well inside the wait, which a loaded machine shortens by its delays.
-  service_->takes = milliseconds(50);
-  ScreenWatch name(nameOnScreen("LGlowa"));
-  DialogWatcher watcher(DialogWatcher::Answer::Ok);
-  click(onScreen("SGlowa", 36, 32));
-  ASSERT_TRUE(pumpUntil([&] { return service_->called().size() == 1; }));
-  pumpFor(150);
-  EXPECT_TRUE(watcher.seen().empty()) << "the service answered in time: it plays";
-  EXPECT_EQ(service_->called(), Names{"glowa"});
-  ASSERT_TRUE(name.seen().has_value());
-  EXPECT_LT(*name.seen(), service_->lastAnswer) << "painted before the service answered";
+TEST_F(SoundService, ASlowStartIsNoFailureAndTheNameIsOnTheScreenBeforeIt) {
+  // Far longer than the press waits, and far short of the bound.
+  for (const milliseconds takes : {milliseconds(50), milliseconds(1500)}) {
+    SCOPED_TRACE(takes.count());
+    service_->takes = takes;
+    const std::size_t before = service_->called().size();
+    ScreenWatch name(nameOnScreen("LGlowa"));
+    DialogWatcher watcher(DialogWatcher::Answer::Ok);
+    click(onScreen("SGlowa", 36, 32));
+    ASSERT_TRUE(pumpUntil([&] { return service_->called().size() == before + 1; }));
+    pumpFor(static_cast<DWORD>(takes.count()) + 300);
+    EXPECT_TRUE(watcher.seen().empty()) << "the service answered late, and it plays";
+    ASSERT_TRUE(name.seen().has_value());
+    EXPECT_LT(*name.seen(), service_->lastAnswer) << "painted before the service answered";
+  }
 }
 
 TEST_F(SoundService, AHungServiceHoldsUpNoPressAndNoLaterPressQueuesBehindIt) {
   service_->hangs = true;
+  DialogWatcher watcher(DialogWatcher::Answer::Ok);
   struct Press {
     const char* part;
     POINT at;
     const char* label;
   };
+  Clock::time_point lastPress;
   for (const Press p : {Press{"SGlowa", {36, 32}, "LGlowa"}, Press{"BSzyja", {16, 4}, "LSzyja"}}) {
     SCOPED_TRACE(p.part);
     ScreenWatch name(nameOnScreen(p.label));
-    DialogWatcher watcher(DialogWatcher::Answer::Ok);
-    const auto pressed = click(onScreen(p.part, p.at.x, p.at.y));
-    ASSERT_TRUE(pumpUntil([&] { return !watcher.seen().empty(); }, 3000))
-        << "the sound counts as not started";
-    pumpFor(200);
-    EXPECT_EQ(watcher.seen().size(), 1u) << "one dialog for the press";
-    EXPECT_EQ(watcher.seen()[0].text, L"wynik<>True - problem z odegraniem dzwieku..");
-    ASSERT_TRUE(name.seen().has_value()) << "the name was painted";
-    EXPECT_LE(*name.seen() - pressed, milliseconds(100)) << "painted at once";
+    lastPress = click(onScreen(p.part, p.at.x, p.at.y));
+    ASSERT_TRUE(pumpUntil([&] { return name.seen().has_value(); }, 3000)) << "the name was painted";
+    EXPECT_LE(*name.seen() - lastPress, milliseconds(100)) << "painted at once";
 
     // Another thread asks the window, as Windows does before it calls it "Not Responding".
     std::atomic<int> answered{-1};
@@ -184,16 +185,27 @@ TEST_F(SoundService, AHungServiceHoldsUpNoPressAndNoLaterPressQueuesBehindIt) {
     asking.join();
     EXPECT_EQ(answered, 1) << "the window answers while the service hangs";
   }
+  const auto shortOfTheBound = lastPress + ui::kSoundGivesUpAfter * 7 / 10 - Clock::now();
+  if (shortOfTheBound > milliseconds(0))
+    pumpFor(static_cast<DWORD>(std::chrono::duration_cast<milliseconds>(shortOfTheBound).count()));
+  EXPECT_TRUE(watcher.seen().empty()) << "a start that has not answered yet is not a failure yet";
+  ASSERT_TRUE(pumpUntil([&] { return !watcher.seen().empty(); },
+                        static_cast<DWORD>(ui::kSoundGivesUpAfter.count()) + 10000))
+      << "no answer for so long: the sound counts as not started";
+  EXPECT_GE(Clock::now() - lastPress, ui::kSoundGivesUpAfter);
+  pumpFor(300);
+  ASSERT_EQ(watcher.seen().size(), 1u) << "one dialog, for the newest press";
+  EXPECT_EQ(watcher.seen()[0].text, L"wynik<>True - problem z odegraniem dzwieku..");
   EXPECT_EQ(service_->called(), Names{"glowa"}) << "the neck's press was not queued";
 
   service_->release();
-  pumpFor(200);
-  DialogWatcher watcher(DialogWatcher::Answer::Ok);
+  pumpFor(300);
+  DialogWatcher after(DialogWatcher::Answer::Ok);
   click(onScreen("BLNoga", 20, 100));
   ASSERT_TRUE(pumpUntil([&] { return service_->called().size() == 2; }));
-  pumpFor(200);
+  pumpFor(300);
   EXPECT_EQ(service_->called(), (Names{"glowa", "noga"}));
-  EXPECT_TRUE(watcher.seen().empty()) << "once the service answers again, a press plays";
+  EXPECT_TRUE(after.seen().empty()) << "once the service answers again, a press plays";
   EXPECT_EQ(visibleNames(), Names{"LLNoga"});
 }
 

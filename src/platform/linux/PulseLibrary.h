@@ -12,15 +12,12 @@ namespace services {
   F(pa_threaded_mainloop_free) \
   F(pa_threaded_mainloop_lock) \
   F(pa_threaded_mainloop_unlock) \
-  F(pa_threaded_mainloop_wait) \
-  F(pa_threaded_mainloop_signal) \
   F(pa_threaded_mainloop_get_api) \
   F(pa_context_new) \
   F(pa_context_set_state_callback) \
   F(pa_context_connect) \
   F(pa_context_get_state) \
   F(pa_context_disconnect) \
-  F(pa_context_rttime_new) \
   F(pa_context_unref) \
   F(pa_stream_new) \
   F(pa_stream_set_state_callback) \
@@ -32,8 +29,8 @@ namespace services {
   F(pa_stream_write) \
   F(pa_stream_disconnect) \
   F(pa_stream_unref) \
+  F(pa_operation_cancel) \
   F(pa_operation_unref) \
-  F(pa_rtclock_now) \
   F(pa_sample_spec_valid) \
   F(pa_usec_to_bytes)
 // clang-format on

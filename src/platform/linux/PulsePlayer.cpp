@@ -2,9 +2,9 @@
 
 #include "platform/Services.h"
 #include "platform/linux/PulseLibrary.h"
-#include "ui/Platform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace services {
 
@@ -17,8 +17,6 @@ constexpr std::uint32_t kLatencyMs = 40;
 // little to drop when a press replaces it.
 constexpr std::uint32_t kChunkMs = 100;
 constexpr std::uint32_t kMaxQueuedBytes = 1u << 18;
-// The longest a press waits for the server to connect or to create the stream.
-constexpr pa_usec_t kLongestWaitMs = ui::kLongestSoundWait.count();
 
 void keepSamples(void*) {}
 
@@ -47,7 +45,8 @@ PulsePlayer::~PulsePlayer() {
   if (loop_ == nullptr) return;
   {
     Lock lock(*pa_, loop_);
-    if (start_ != nullptr) pa_->pa_threaded_mainloop_get_api(loop_)->defer_free(start_);
+    if (kick_ != nullptr) pa_->pa_threaded_mainloop_get_api(loop_)->defer_free(kick_);
+    next_.reset();
     dropStream();
     dropContext();
   }
@@ -55,12 +54,7 @@ PulsePlayer::~PulsePlayer() {
   pa_->pa_threaded_mainloop_free(loop_);
 }
 
-void PulsePlayer::signal() {
-  pa_->pa_threaded_mainloop_signal(loop_, 0);
-}
-
 void PulsePlayer::connect(std::optional<core::WaveFormat> expected) {
-  if (expected) expected_ = expected;
   if (pa_ == nullptr) pa_ = pulseLibrary();
   if (pa_ == nullptr) return;
   if (loop_ == nullptr) {
@@ -73,110 +67,138 @@ void PulsePlayer::connect(std::optional<core::WaveFormat> expected) {
     }
   }
   Lock lock(*pa_, loop_);
-  if (context_ != nullptr) return;
+  if (expected) expected_ = expected;
+  pa_mainloop_api* api = pa_->pa_threaded_mainloop_get_api(loop_);
+  if (kick_ == nullptr) {
+    // Everything that can move a waiting start on runs here, at the loop's
+    // next turn, outside the library's own callbacks.
+    kick_ = api->defer_new(
+        api,
+        [](pa_mainloop_api* api, pa_defer_event* kick, void* self) {
+          api->defer_enable(kick, 0);
+          static_cast<PulsePlayer*>(self)->startWhenReady();
+        },
+        this);
+    if (kick_ != nullptr) api->defer_enable(kick_, 0);
+  }
+  connectContext();
+}
+
+// Called with the loop locked.
+bool PulsePlayer::connectContext() {
+  if (context_ != nullptr) return true;
   context_ = pa_->pa_context_new(pa_->pa_threaded_mainloop_get_api(loop_), "cialo");
-  if (context_ == nullptr) return;
+  if (context_ == nullptr) return false;
   pa_->pa_context_set_state_callback(
       context_,
-      [](pa_context*, void* self) { static_cast<PulsePlayer*>(self)->contextStateChanged(); },
+      [](pa_context* context, void* self) {
+        auto& player = *static_cast<PulsePlayer*>(self);
+        if (player.expected_ && player.stream_ == nullptr &&
+            player.pa_->pa_context_get_state(context) == PA_CONTEXT_READY) {
+          player.createStream(*player.expected_);
+        }
+        player.kick();
+      },
       this);
   // No daemon is started on our behalf: without a server there is no sound.
-  if (pa_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+  if (pa_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     dropContext();
+    return false;
+  }
+  return true;
 }
 
-// The one wait of a play() for the server's answers, with the loop locked:
-// a tenth of a second at most from its first turn, which runs the caller's
-// `beforeWaiting` and then lets it look at the state again.
-class PulsePlayer::Wait {
- public:
-  Wait(PulsePlayer& player, const std::function<void()>& beforeWaiting)
-      : player_(player), beforeWaiting_(beforeWaiting) {}
-  ~Wait() {
-    if (timer_ != nullptr) {
-      player_.pa_->pa_threaded_mainloop_get_api(player_.loop_)->time_free(timer_);
-    }
+void PulsePlayer::play(const core::Wave& wave, Answer answer) {
+  if (loop_ == nullptr) connect(std::nullopt);
+  if (loop_ == nullptr || kick_ == nullptr) {
+    answer(false);
+    return;
   }
-  Wait(const Wait&) = delete;
-  Wait& operator=(const Wait&) = delete;
+  Lock lock(*pa_, loop_);
+  // A start still waiting is replaced: only the latest is ever made.
+  next_ = Start{wave.samples, wave.format, std::move(answer)};
+  startWhenReady();
+}
 
-  // Returns when the loop has news, false once the time is up.
-  bool forNews() {
-    const PulseLibrary& pa = *player_.pa_;
-    if (!begun_) {
-      begun_ = true;
-      if (beforeWaiting_) {
-        pa.pa_threaded_mainloop_unlock(player_.loop_);
-        beforeWaiting_();
-        pa.pa_threaded_mainloop_lock(player_.loop_);
-      }
-      deadline_ = pa.pa_rtclock_now() + kLongestWaitMs * PA_USEC_PER_MSEC;
-      return true;
-    }
-    if (pa.pa_rtclock_now() >= deadline_ || player_.context_ == nullptr) return false;
-    if (timer_ == nullptr) {
-      // Wakes the wait at the deadline, should the server say nothing.
-      timer_ = pa.pa_context_rttime_new(
-          player_.context_, deadline_,
-          [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
-            static_cast<PulsePlayer*>(self)->signal();
-          },
-          &player_);
-      if (timer_ == nullptr) return false;
-    }
-    pa.pa_threaded_mainloop_wait(player_.loop_);
-    return true;
+void PulsePlayer::stop() {
+  if (loop_ == nullptr) return;
+  Lock lock(*pa_, loop_);
+  next_.reset();
+  unsent_ = {};
+  if (stream_ != nullptr && pa_->pa_stream_get_state(stream_) == PA_STREAM_READY) {
+    if (pa_operation* flush = pa_->pa_stream_flush(stream_, nullptr, nullptr))
+      pa_->pa_operation_unref(flush);
   }
+}
 
- private:
-  PulsePlayer& player_;
-  const std::function<void()>& beforeWaiting_;
-  bool begun_ = false;
-  pa_usec_t deadline_ = 0;
-  pa_time_event* timer_ = nullptr;
-};
-
-// Called with the loop locked.
-bool PulsePlayer::contextReady(Wait& wait) {
-  // A server that went away or was not there gets one fresh try, for one that restarted.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (context_ == nullptr) {
-      pa_->pa_threaded_mainloop_unlock(loop_);
-      connect(std::nullopt);
-      pa_->pa_threaded_mainloop_lock(loop_);
-      if (context_ == nullptr) return false;
-    }
-    for (;;) {
-      const pa_context_state_t state = pa_->pa_context_get_state(context_);
-      if (state == PA_CONTEXT_READY) return true;
-      if (!PA_CONTEXT_IS_GOOD(state)) break;
-      if (!wait.forNews()) return false;
-    }
+// Called with the loop locked: makes the waiting start as far as the server
+// lets it now; whatever it waits for comes back here when it answers.
+void PulsePlayer::startWhenReady() {
+  if (!next_) return;
+  if (context_ == nullptr && !connectContext()) return refuse();
+  const pa_context_state_t connection = pa_->pa_context_get_state(context_);
+  if (!PA_CONTEXT_IS_GOOD(connection)) {
     dropStream();
     dropContext();
+    return retryOrRefuse();
   }
-  return false;
+  if (connection != PA_CONTEXT_READY) return;
+
+  if (stream_ != nullptr) {
+    const bool failed = !PA_STREAM_IS_GOOD(pa_->pa_stream_get_state(stream_));
+    if (failed || !sameFormat(next_->format, streamFormat_)) {
+      dropStream();
+      if (failed) return retryOrRefuse();
+      if (context_ == nullptr) return startWhenReady();
+    }
+  }
+  if (stream_ == nullptr && !createStream(next_->format)) return refuse();
+  if (pa_->pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+  // The last start's flush is still on its way: presses meanwhile replace one
+  // another here, and a frozen server is handed nothing more.
+  if (flushing_ != nullptr) return;
+
+  flushing_ = pa_->pa_stream_flush(
+      stream_, [](pa_stream*, int, void* self) { static_cast<PulsePlayer*>(self)->flushed(); },
+      this);
+  unsent_ = next_->samples;
+  const Answer answer = std::move(next_->answer);
+  next_.reset();
+  feed();
+  answer(true);
 }
 
-// Called with the loop locked.
-bool PulsePlayer::streamReady(const core::WaveFormat& format, Wait& wait) {
-  // A stream that failed, or has another format, gives way to a new one.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (stream_ != nullptr && (!sameFormat(format, streamFormat_) ||
-                               !PA_STREAM_IS_GOOD(pa_->pa_stream_get_state(stream_)))) {
-      dropStream();
-    }
-    if (!contextReady(wait)) return false;
-    if (stream_ == nullptr && !createStream(format)) return false;
-    for (;;) {
-      const pa_stream_state_t state = pa_->pa_stream_get_state(stream_);
-      if (state == PA_STREAM_READY) return true;
-      if (!PA_STREAM_IS_GOOD(state)) break;
-      // Still being created when the time runs out: kept for the next press.
-      if (!wait.forNews()) return false;
-    }
-  }
-  return false;
+// Called with the loop locked. A server that went away, or a stream that
+// failed, gets one fresh try, for a server that restarted.
+void PulsePlayer::retryOrRefuse() {
+  if (++next_->tries >= 2) return refuse();
+  kick();
+}
+
+// Called with the loop locked: a waiting start is looked at again at the loop's
+// next turn.
+void PulsePlayer::kick() {
+  if (next_ && kick_ != nullptr) pa_->pa_threaded_mainloop_get_api(loop_)->defer_enable(kick_, 1);
+}
+
+void PulsePlayer::refuse() {
+  const Answer answer = std::move(next_->answer);
+  next_.reset();
+  if (answer) answer(false);
+}
+
+// Called with the loop locked, in the loop's thread.
+void PulsePlayer::flushed() {
+  if (flushing_ != nullptr) pa_->pa_operation_unref(flushing_);
+  flushing_ = nullptr;
+  startWhenReady();
+}
+
+void PulsePlayer::cancelFlush() {
+  if (flushing_ == nullptr) return;
+  pa_->pa_operation_cancel(flushing_);
+  pa_->pa_operation_unref(flushing_);
+  flushing_ = nullptr;
 }
 
 // Called with the loop locked.
@@ -194,7 +216,10 @@ bool PulsePlayer::createStream(const core::WaveFormat& format) {
   pa_->pa_stream_set_state_callback(
       stream_,
       [](pa_stream* stream, void* self) {
-        static_cast<PulsePlayer*>(self)->streamStateChanged(stream);
+        auto& player = *static_cast<PulsePlayer*>(self);
+        if (player.pa_->pa_stream_get_state(stream) == PA_STREAM_READY)
+          player.streamWasReady_ = true;
+        player.kick();
       },
       this);
   pa_->pa_stream_set_write_callback(
@@ -215,58 +240,7 @@ bool PulsePlayer::createStream(const core::WaveFormat& format) {
   return true;
 }
 
-// Called with the loop locked, in the loop's thread.
-void PulsePlayer::contextStateChanged() {
-  if (expected_ && stream_ == nullptr && context_ != nullptr &&
-      pa_->pa_context_get_state(context_) == PA_CONTEXT_READY) {
-    createStream(*expected_);
-  }
-  signal();
-}
-
-// Called with the loop locked, in the loop's thread.
-void PulsePlayer::streamStateChanged(pa_stream* stream) {
-  if (pa_->pa_stream_get_state(stream) == PA_STREAM_READY) streamWasReady_ = true;
-  signal();
-}
-
-bool PulsePlayer::play(const core::Wave& wave, const std::function<void()>& beforeWaiting) {
-  if (loop_ == nullptr) connect(std::nullopt);
-  if (loop_ == nullptr) return false;
-  Lock lock(*pa_, loop_);
-  Wait wait(*this, beforeWaiting);
-  if (!streamReady(wave.format, wait)) return false;
-  // The loop's thread starts the recording at its next turn: presses that come
-  // faster than that replace one another there, so that only the last is
-  // handed to the server and the stream never queues work nobody will hear.
-  pa_mainloop_api* api = pa_->pa_threaded_mainloop_get_api(loop_);
-  if (start_ == nullptr) {
-    start_ = api->defer_new(
-        api,
-        [](pa_mainloop_api*, pa_defer_event*, void* self) {
-          static_cast<PulsePlayer*>(self)->startNext();
-        },
-        this);
-    if (start_ == nullptr) return false;
-  }
-  next_ = wave.samples;
-  api->defer_enable(start_, 1);
-  return true;
-}
-
-// Called with the loop locked, in the loop's thread.
-void PulsePlayer::startNext() {
-  pa_->pa_threaded_mainloop_get_api(loop_)->defer_enable(start_, 0);
-  if (stream_ == nullptr || pa_->pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-  if (pa_operation* flushed = pa_->pa_stream_flush(stream_, nullptr, nullptr)) {
-    pa_->pa_operation_unref(flushed);
-  }
-  unsent_ = next_;
-  next_ = {};
-  feed();
-}
-
-// Called with the loop locked: from play, and when the server asks for more.
+// Called with the loop locked: at a start, and when the server asks for more.
 void PulsePlayer::feed() {
   if (stream_ == nullptr || unsent_.empty()) return;
   const pa_sample_spec* sampleFormat = pa_->pa_stream_get_sample_spec(stream_);
@@ -281,7 +255,7 @@ void PulsePlayer::feed() {
 
 void PulsePlayer::dropStream() {
   unsent_ = {};
-  next_ = {};
+  cancelFlush();
   if (stream_ == nullptr) return;
   // Only a stream the server has answered for can be deleted on its own; one
   // it may still be creating goes with the connection, which the server then
@@ -315,8 +289,12 @@ void SoundOutput::connect(std::optional<core::WaveFormat> expected) {
   player_->connect(expected);
 }
 
-bool SoundOutput::play(const core::Wave& wave, const std::function<void()>& beforeWaiting) {
-  return player_->play(wave, beforeWaiting);
+void SoundOutput::play(const core::Wave& wave, std::function<void(bool started)> answer) {
+  player_->play(wave, std::move(answer));
+}
+
+void SoundOutput::stop() {
+  player_->stop();
 }
 
 }  // namespace services

@@ -124,12 +124,30 @@ ui::ErrorBoxAnswer QtPlatform::errorBox(std::string_view caption, std::string_vi
   return box.exec() == QMessageBox::Ok ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel;
 }
 
-bool QtPlatform::playSound(std::string_view name) {
-  // What the press changed is on the screen before the sound server is waited
-  // for: the window paints at once, whatever repaints were already scheduled.
-  return sound_.play(name, [this] {
-    if (QWidget* window = dialogParent()) window->repaint();
-  });
+void QtPlatform::playSound(std::string_view name, std::function<void()> refused) {
+  sounds_.play(name, std::move(refused));
+}
+
+void QtPlatform::startSound(std::string_view name, std::function<void(bool started)> answer) {
+  sound_.play(name, std::move(answer));
+}
+
+void QtPlatform::stopSound() {
+  sound_.stop();
+}
+
+// What the press changed is on the screen before the sound server is waited
+// for: the window paints at once, whatever repaints were already scheduled.
+void QtPlatform::paintNow() {
+  if (QWidget* window = dialogParent()) window->repaint();
+}
+
+void QtPlatform::post(std::function<void()> task) {
+  QMetaObject::invokeMethod(&application_, std::move(task), Qt::QueuedConnection);
+}
+
+void QtPlatform::after(std::chrono::milliseconds delay, std::function<void()> task) {
+  QTimer::singleShot(delay, &application_, std::move(task));
 }
 
 core::BrowserHost QtPlatform::browserHost() {

@@ -55,10 +55,16 @@ void QtSound::preparedPlayer() {
   if (preparing_.joinable()) preparing_.join();
 }
 
-bool QtSound::play(std::string_view name, const std::function<void()>& beforeWaiting) {
+void QtSound::play(std::string_view name, std::function<void(bool started)> answer) {
   preparedPlayer();
   const Recording& r = recording(name);
-  return r.wave.has_value() && player_.play(*r.wave, beforeWaiting);
+  if (!r.wave) return answer(false);
+  player_.play(*r.wave, std::move(answer));
+}
+
+void QtSound::stop() {
+  preparedPlayer();
+  player_.stop();
 }
 
 }  // namespace qtui

@@ -27,9 +27,10 @@ class QtSound {
   // on a thread of its own, so that the first press need not wait for any of it.
   void prepare();
 
-  // True when playback of the named recording really started. Should the sound
-  // server be slow to answer, `beforeWaiting` runs before the short wait for it.
-  bool play(std::string_view name, const std::function<void()>& beforeWaiting = {});
+  // Starts the named recording; `answer` tells, once, from the sound server's
+  // thread, whether it started (at once, false, for a recording there is not).
+  void play(std::string_view name, std::function<void(bool started)> answer);
+  void stop();
 
  private:
   void preparedPlayer();

@@ -1,9 +1,11 @@
 #include "platform/web/WebPlatform.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "platform/web/Embedded.h"
 #include "platform/web/WebDialogs.h"
@@ -49,9 +51,36 @@ const std::optional<core::Wave>& WebPlatform::recording(std::string_view name) {
   return found->second;
 }
 
-bool WebPlatform::playSound(std::string_view name) {
+void WebPlatform::playSound(std::string_view name, std::function<void()> refused) {
+  sounds_.play(name, std::move(refused));
+}
+
+void WebPlatform::startSound(std::string_view name, std::function<void(bool started)> answer) {
   const std::optional<core::Wave>& wave = recording(name);
-  return wave && sound_.play(*wave);
+  if (!wave) return answer(false);
+  sound_.play(*wave, std::move(answer));
+}
+
+void WebPlatform::stopSound() {
+  sound_.stop();
+}
+
+namespace {
+
+void runTask(void* task) {
+  const std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(task));
+  (*owned)();
+}
+
+}  // namespace
+
+void WebPlatform::post(std::function<void()> task) {
+  after(std::chrono::milliseconds(0), std::move(task));
+}
+
+void WebPlatform::after(std::chrono::milliseconds delay, std::function<void()> task) {
+  auto owned = std::make_unique<std::function<void()>>(std::move(task));
+  emscripten_set_timeout(&runTask, static_cast<double>(delay.count()), owned.release());
 }
 
 core::BrowserHost WebPlatform::browserHost() {

@@ -8,11 +8,12 @@
 #include "core/WaveReader.h"
 #include "platform/Services.h"
 #include "ui/Platform.h"
+#include "ui/SoundStarts.h"
 
 namespace webui {
 
 // The web back end: the window is the page, each control an element of it.
-class WebPlatform final : public ui::Platform {
+class WebPlatform final : public ui::Platform, private ui::SoundHost {
  public:
   WebPlatform();
 
@@ -21,7 +22,7 @@ class WebPlatform final : public ui::Platform {
   void runEventLoop(ui::Form& mainForm) override;
   void messageDialog(std::string_view caption, std::string_view text) override;
   ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
-  bool playSound(std::string_view name) override;
+  void playSound(std::string_view name, std::function<void()> refused) override;
   core::BrowserHost browserHost() override;
   void startProcess(const std::string& commandLine) override;
   [[noreturn]] void terminate(int exitCode) override;
@@ -29,8 +30,17 @@ class WebPlatform final : public ui::Platform {
  private:
   const std::optional<core::Wave>& recording(std::string_view name);
 
+  // Web Audio answers at once, on the page's one thread.
+  void startSound(std::string_view name, std::function<void(bool started)> answer) override;
+  void stopSound() override;
+  bool answersFromAnotherThread() const override { return false; }
+  void paintNow() override {}
+  void post(std::function<void()> task) override;
+  void after(std::chrono::milliseconds delay, std::function<void()> task) override;
+
   std::map<std::string, std::optional<core::Wave>, std::less<>> recordings_;
   services::SoundOutput sound_;
+  ui::SoundStarts sounds_{*this};
 };
 
 }  // namespace webui

@@ -17,6 +17,18 @@ mergeInto(LibraryManager.library, {
       }
       return WebAudio.context;
     },
+    stop: function() {
+      if (!WebAudio.playing) return;
+      WebAudio.playing.onended = null;
+      WebAudio.playing.stop();
+      WebAudio.playing.disconnect();
+      WebAudio.playing = null;
+    },
+  },
+
+  web_audio_stop__deps: ['$WebAudio'],
+  web_audio_stop: function() {
+    WebAudio.stop();
   },
 
   // Making a context takes the browser as long as the whole page's start, so it
@@ -55,12 +67,7 @@ mergeInto(LibraryManager.library, {
         }
         WebAudio.buffers[samples] = buffer;
       }
-      if (WebAudio.playing) {
-        WebAudio.playing.onended = null;
-        WebAudio.playing.stop();
-        WebAudio.playing.disconnect();
-        WebAudio.playing = null;
-      }
+      WebAudio.stop();
       var source = context.createBufferSource();
       source.buffer = buffer;
       source.connect(context.destination);

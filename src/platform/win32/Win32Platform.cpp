@@ -5,6 +5,9 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "platform/Services.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32Peers.h"
@@ -52,7 +55,8 @@ HRESULT CALLBACK taskDialogEvents(HWND dialog, UINT notification, WPARAM, LPARAM
 Win32Platform::Win32Platform(HINSTANCE instance)
     : soundService(
           [instance](const std::string& name) { return playWaveResource(instance, name); }),
-      instance_(instance) {
+      instance_(instance),
+      tasks_(instance) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   registerWindowClasses(instance);
@@ -138,22 +142,50 @@ ui::ErrorBoxAnswer Win32Platform::errorBox(std::string_view caption, std::string
   return answer == IDOK ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel;
 }
 
+// A sound call can hang inside a stuck audio stack, and with it the end of the
+// process: the stack's own clean-up at exit waits for it or crashes (under Wine,
+// the end of a program that has played a sound while its server is frozen ends
+// in a crash). At the program's end everything of its own has been released by
+// now, so once a sound has been started the process ends without that clean-up.
+Win32Platform::~Win32Platform() {
+  if (!endProcessWhenGone_ || !soundStarted_) return;
+  std::fflush(nullptr);
+  TerminateProcess(GetCurrentProcess(), 0);
+}
+
+void Win32Platform::playSound(std::string_view name, std::function<void()> refused) {
+  sounds_.play(name, std::move(refused));
+}
+
 // winmm's "asynchronous" start can itself hang inside a stuck audio stack, so
-// it is made off the window's thread and waited for a bounded time; one that
-// answers too late has its recording stopped, as the press counted it as failed.
-bool Win32Platform::playSound(std::string_view name) {
-  if (!soundService) return false;
-  return soundCall_(
-      [service = soundService, recording = std::string(name)] { return service(recording); },
-      [this] {
-        // What the press changed is on the screen before the sound is waited for.
-        if (HWND window = dialogOwner())
-          RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        // Windows shows the painting at once; Wine, when the thread next waits
-        // for messages, which this does without waiting.
-        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-      },
-      [] { PlaySoundA(nullptr, nullptr, 0); });
+// it is made off the window's thread; presses meanwhile replace one another.
+void Win32Platform::startSound(std::string_view name, std::function<void(bool started)> answer) {
+  if (!soundService) return answer(false);
+  soundStarted_ = true;
+  soundCalls_([service = soundService, recording = std::string(name), answer = std::move(answer)] {
+    answer(service(recording));
+  });
+}
+
+void Win32Platform::stopSound() {
+  soundCalls_([] { PlaySoundA(nullptr, nullptr, 0); });
+}
+
+// What the press changed is on the screen before the sound is waited for.
+void Win32Platform::paintNow() {
+  if (HWND window = dialogOwner())
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // Windows shows the painting at once; Wine, when the thread next waits for
+  // messages, which this does without waiting.
+  MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+}
+
+void Win32Platform::post(std::function<void()> task) {
+  tasks_.post(std::move(task));
+}
+
+void Win32Platform::after(std::chrono::milliseconds delay, std::function<void()> task) {
+  tasks_.after(delay, std::move(task));
 }
 
 core::BrowserHost Win32Platform::browserHost() {

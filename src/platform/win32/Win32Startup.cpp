@@ -51,5 +51,8 @@ void useUtf8DebugLogVariable(const char* program) {
 std::unique_ptr<ui::Platform> ui::createPlatform(int& argc, char** argv) {
   win32ui::useUtf8Arguments(argc, argv);
   win32ui::useUtf8DebugLogVariable(argc > 0 ? argv[0] : "cialo");
-  return std::make_unique<win32ui::Win32Platform>(GetModuleHandleW(nullptr));
+  auto platform = std::make_unique<win32ui::Win32Platform>(GetModuleHandleW(nullptr));
+  // main() returns 0 once the platform has gone.
+  platform->endProcessWhenGone();
+  return platform;
 }

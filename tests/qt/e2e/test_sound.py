@@ -1,6 +1,7 @@
 """Presses through the real mouse, with the recordings reaching a PulseAudio null sink."""
 
 import os
+import subprocess
 import time
 import unittest
 
@@ -13,6 +14,32 @@ NAME_AT = {"glowa": (364, 58, 50, 22), "szyja": (342, 116, 45, 10),
            "reka_right": (190, 118, 25, 22), "noga_left": (393, 351, 45, 22)}
 # The first samples of a stream may be ramped by the server; compare from here on.
 SKIP = 400
+# How long the program waits for the sound server's answer to a start before it
+# counts the start as failed.
+GIVES_UP_S = 5.0
+TOOLS = os.environ.get("CIALO_XINPUT_TOOLS", "")
+# A sanitizer build keeps freed memory back: it is not measured for memory.
+SANITIZED = os.environ.get("CIALO_SANITIZED") == "1"
+
+
+def settled_resident_kb(pid, quiet=0.3):
+    """The resident size once it has stopped changing for a while."""
+    last, since = None, time.monotonic()
+    deadline = since + 10
+    while time.monotonic() < deadline:
+        with open("/proc/%d/status" % pid) as f:
+            now = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            break
+        time.sleep(0.05)
+    return last
+
+
+def speech_seconds(name):
+    ref = recording_samples(name)
+    return (len(ref) - next(i for i, v in enumerate(reversed(ref)) if v != 0)) / 22050
 
 
 def name_drawn(app, key):
@@ -85,16 +112,40 @@ class SoundTest(SoundTestCase):
         played = s - g
         self.assertLess(played, 22050 * 0.6, "the neck followed the head within its press gap")
         # What the head would have said next never reaches the sink.
-        rest = glowa[SKIP + played + 1500: SKIP + played + 2500]
+        # (From the first sound after the cut: on a busy machine the cut may fall
+        # just before a pause between the head's syllables.)
+        cut = SKIP + played + 1500
+        spoken = next((i for i in range(cut, len(glowa)) if glowa[i]), len(glowa))
+        rest = glowa[spoken:spoken + 1000]
         self.assertTrue(any(rest), "the head's recording was still speaking there")
         self.assertEqual(find(rest, got), -1)
 
+    def press_frozen(self, app, presses):
+        """Presses parts while the server is frozen: each name at once; the last
+        press's start is slow, not failed, until the program gives up on it, and
+        then it shows one dialog, which Enter closes."""
+        for where, key in presses:
+            painted_ms = app.press_until_painted(*where, NAME_AT[key])
+            self.assertGreater(painted_ms, 0, "%s is painted" % key)
+            self.assertLessEqual(painted_ms, 100, "%s is painted at once" % key)
+        pressed = time.monotonic()
+        time.sleep(GIVES_UP_S * 0.7)
+        self.assertEqual(self.dialogs(), [], "a start that is only late is no failure")
+        self.assertTrue(wait_until(self.dialogs, timeout=GIVES_UP_S + 10),
+                        "no answer for so long: the error dialog")
+        self.assertGreaterEqual(time.monotonic() - pressed, GIVES_UP_S * 0.95)
+        time.sleep(0.3)
+        self.assertEqual(len(self.dialogs()), 1, "exactly one")
+        self.display.key("Return")
+        self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))
+
     def test_a_frozen_server_never_holds_the_window_up(self):
         # The server stops answering from the program's start on, before it has
-        # connected: the sound cannot start, and says so. Or once the program's
-        # stream is ready, which it makes as soon as it has connected: the
-        # recording is handed over and plays when the server answers again.
-        for frozen_from, dialog in (("start", True), ("stream ready", False)):
+        # connected; or once the program's stream is ready, which it makes as soon
+        # as it has connected: the head's recording is then handed over, and the
+        # neck's start waits for the server to take it.
+        for frozen_from, presses in (("start", [(HEAD, "glowa")]),
+                                     ("stream ready", [(HEAD, "glowa"), (NECK, "szyja")])):
             with self.subTest(frozen_from=frozen_from):
                 if frozen_from == "start":
                     self.pulse.freeze()
@@ -104,20 +155,7 @@ class SoundTest(SoundTestCase):
                         self.assertTrue(wait_until(lambda: len(self.pulse.streams()) == 1,
                                                    timeout=5), "the stream is made ahead")
                         self.pulse.freeze()
-                    for where, key in ((HEAD, "glowa"), (NECK, "szyja")):
-                        painted_ms = app.press_until_painted(*where, NAME_AT[key])
-                        self.assertGreater(painted_ms, 0, "%s is painted" % key)
-                        self.assertLessEqual(painted_ms, 100, "%s is painted at once" % key)
-                        if not dialog:
-                            time.sleep(0.5)
-                            self.assertEqual(self.dialogs(), [], "the stream took the recording")
-                            continue
-                        self.assertTrue(wait_until(self.dialogs, timeout=2),
-                                        "the sound could not start: the error dialog")
-                        time.sleep(0.3)
-                        self.assertEqual(len(self.dialogs()), 1, "exactly one")
-                        self.display.key("Return")
-                        self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))
+                    self.press_frozen(app, presses)
                     self.pulse.thaw()
                     rec = self.pulse.record()
                     app.click(*LEFT_LEG)
@@ -125,12 +163,54 @@ class SoundTest(SoundTestCase):
                     got = rec.stop()
                     self.assertGreaterEqual(find(recording_samples("noga")[SKIP:SKIP + 2000], got),
                                             0, "it plays as soon as the server answers")
+                    missed = presses[-1][1]
+                    self.assertEqual(find(recording_samples(missed)[SKIP + 4000:SKIP + 5000], got),
+                                     -1, "the start given up on is not heard")
                     self.assertEqual(self.dialogs(), [])
                     self.assertEqual(len(self.pulse.streams()), 1,
                                      "no stream left behind: %s" % self.pulse.streams())
                 finally:
                     self.pulse.thaw()
                     app.close()
+
+    def test_a_frozen_server_costs_no_memory_however_many_presses(self):
+        app = self.start_with_sound()
+        self.assertTrue(wait_until(lambda: len(self.pulse.streams()) == 1, timeout=5))
+        self.pulse.freeze()
+        self.addCleanup(self.pulse.thaw)
+        args = [os.path.join(TOOLS, "press_storm"), str(app.window), "3000", "99", "500"]
+        for x, y in (HEAD, NECK, RIGHT_ARM, LEFT_ARM, RIGHT_LEG, LEFT_LEG):
+            args += [str(x), str(y)]
+        storm = subprocess.Popen(args, env=self.display.env, stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, text=True)
+        self.assertEqual(storm.stdout.readline().strip(), "paused")
+        at_500 = settled_resident_kb(app.process.pid)
+        storm.stdin.write("go\n")
+        storm.stdin.flush()
+        self.assertEqual(storm.stdout.readline().strip(), "done")
+        storm.wait(60)
+        at_3000 = settled_resident_kb(app.process.pid)
+        print("\nfrozen server: RSS %d kB after 500 presses, %d kB after 3000" % (at_500, at_3000))
+        if not SANITIZED:
+            self.assertLess(at_3000 - at_500, 4096, "resident memory grew by 4 MB or more")
+
+        # The last press is given up on; once the server answers again, the next
+        # press plays at once, and nothing of the thousands it missed.
+        self.assertTrue(wait_until(self.dialogs, timeout=GIVES_UP_S + 10))
+        self.display.key("Return")
+        self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))
+        self.pulse.thaw()
+        time.sleep(0.5)
+        rec = self.pulse.record()
+        app.click(*LEFT_LEG)
+        time.sleep(speech_seconds("noga") + 0.5)
+        got = rec.stop()
+        self.assertGreaterEqual(find(recording_samples("noga")[SKIP:SKIP + 2000], got), 0)
+        for missed in ("glowa", "szyja", "reka"):
+            piece = recording_samples(missed)[SKIP + 4000:SKIP + 5000]
+            self.assertEqual(find(piece, got), -1, "%s was not pressed again" % missed)
+        self.assertEqual(self.dialogs(), [])
+        self.assertTrue(app.alive())
 
     def dialogs(self):
         return self.display.windows("Error")

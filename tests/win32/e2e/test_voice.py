@@ -22,6 +22,9 @@ START_LOST = 400
 HEARD = 0.9
 # Under load Wine stretches a recording with silence: up to 1.4 times its length.
 STRETCH = 1.5
+# How long the program waits for the sound system's answer to a start before it
+# counts the start as failed.
+GIVES_UP_S = 5.0
 
 
 def speech_seconds(name):
@@ -136,15 +139,22 @@ class FrozenServerTest(SoundOnWine):
     """The sound server stops answering, as a hung one does: Wine's PlaySoundA
     then does not return until it answers again."""
 
-    def press_frozen(self, app, where, label):
-        """Presses a part while the server is frozen: the name at once, one error
-        dialog, which Enter closes."""
-        painted_ms = app.press_until_painted(*where, places.box(label))
-        self.assertGreater(painted_ms, 0, "%s is painted" % label)
-        self.assertLessEqual(painted_ms, 100, "%s is painted at once" % label)
-        self.assertTrue(wait_until(self.dialogs, timeout=3), "the sound did not start: the dialog")
+    def press_frozen(self, app, presses):
+        """Presses parts while the server is frozen: each name at once; the last
+        press's start is slow, not failed, until the program gives up on it, and
+        then one dialog shows, which Enter closes."""
+        for where, label in presses:
+            painted_ms = app.press_until_painted(*where, places.box(label))
+            self.assertGreater(painted_ms, 0, "%s is painted" % label)
+            self.assertLessEqual(painted_ms, 100, "%s is painted at once" % label)
+        pressed = time.monotonic()
+        time.sleep(GIVES_UP_S * 0.7)
+        self.assertEqual(self.dialogs(), [], "a start that is only late is no failure")
+        self.assertTrue(wait_until(self.dialogs, timeout=GIVES_UP_S + 10),
+                        "no answer for so long: the dialog")
+        self.assertGreaterEqual(time.monotonic() - pressed, GIVES_UP_S * 0.95)
         time.sleep(0.3)
-        self.assertEqual(len(self.dialogs()), 1, "one dialog for the press")
+        self.assertEqual(len(self.dialogs()), 1, "one dialog, for the newest press")
         self.display.key("Return")
         self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))
 
@@ -158,9 +168,7 @@ class FrozenServerTest(SoundOnWine):
         rec.stop()
 
         self.pulse.freeze()
-        for where, label in ((HEAD, "LGlowa"), (NECK, "LSzyja")):
-            with self.subTest(label):
-                self.press_frozen(app, where, label)
+        self.press_frozen(app, ((HEAD, "LGlowa"), (NECK, "LSzyja")))
         rec = self.pulse.record()
         self.pulse.thaw()
         time.sleep(1.0)
@@ -176,12 +184,9 @@ class FrozenServerTest(SoundOnWine):
         self.assertEqual(self.dialogs(), [])
 
         self.pulse.freeze()
-        self.press_frozen(app, HEAD, "LGlowa")
+        self.press_frozen(app, ((HEAD, "LGlowa"),))
         app.close_box()
-        # Wine's sound driver makes the end of any program that has played a
-        # sound crash while the server is frozen (a minimal PlaySoundA program's
-        # too): only that it ends is the program's.
-        self.assertIsNotNone(app.wait(10), "the close box ended the program")
+        self.assertEqual(app.wait(10), 0, "the close box ends the program cleanly")
         self.assertTrue(wait_until(lambda: self.display.geometry(app.window) is None, timeout=5),
                         "its window is gone")
 

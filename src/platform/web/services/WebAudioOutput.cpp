@@ -6,6 +6,7 @@
 extern "C" {
 void web_audio_open();
 int web_audio_play(const unsigned char* samples, int bytes, int channels, int rate, int bits);
+void web_audio_stop();
 }
 
 namespace services {
@@ -22,11 +23,15 @@ void SoundOutput::connect(std::optional<core::WaveFormat> /*expected*/) {
 }
 
 // Web Audio answers at once: nothing is waited for.
-bool SoundOutput::play(const core::Wave& wave, const std::function<void()>& /*beforeWaiting*/) {
+void SoundOutput::play(const core::Wave& wave, std::function<void(bool started)> answer) {
   const core::WaveFormat& f = wave.format;
-  if (f.channels == 0 || (f.bitsPerSample != 8 && f.bitsPerSample != 16)) return false;
-  return web_audio_play(wave.samples.data(), static_cast<int>(wave.samples.size()), f.channels,
-                        static_cast<int>(f.sampleRate), f.bitsPerSample) != 0;
+  if (f.channels == 0 || (f.bitsPerSample != 8 && f.bitsPerSample != 16)) return answer(false);
+  answer(web_audio_play(wave.samples.data(), static_cast<int>(wave.samples.size()), f.channels,
+                        static_cast<int>(f.sampleRate), f.bitsPerSample) != 0);
+}
+
+void SoundOutput::stop() {
+  web_audio_stop();
 }
 
 }  // namespace services

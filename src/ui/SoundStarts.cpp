@@ -1,0 +1,109 @@
+#include "ui/SoundStarts.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace ui {
+
+// What the answers, which may come from any thread at any time, share with the
+// window's thread. `owner` is read and written on the window's thread only.
+struct SoundStarts::Shared {
+  std::mutex mutex;
+  std::condition_variable answeredNow;
+  SoundHost* host = nullptr;  // null once the starts have gone: nothing is posted
+  SoundStarts* owner = nullptr;
+  std::uint64_t made = 0;
+};
+
+struct SoundStarts::Start {
+  std::uint64_t number = 0;
+  std::optional<bool> answer;  // under the shared mutex
+  bool pressWaiting = true;    // under the shared mutex
+  bool givenUp = false;
+  std::function<void()> refused;
+};
+
+SoundStarts::SoundStarts(SoundHost& host) : host_(host), shared_(std::make_shared<Shared>()) {
+  shared_->host = &host;
+  shared_->owner = this;
+}
+
+SoundStarts::~SoundStarts() {
+  std::lock_guard lock(shared_->mutex);
+  shared_->host = nullptr;
+  shared_->owner = nullptr;
+}
+
+void SoundStarts::play(std::string_view name, std::function<void()> refused) {
+  bool earlierWaiting = false;
+  if (newest_) {
+    std::lock_guard lock(shared_->mutex);
+    earlierWaiting = !newest_->answer.has_value();
+  }
+  auto start = std::make_shared<Start>();
+  start->number = ++shared_->made;
+  start->refused = std::move(refused);
+  newest_ = start;
+  host_.startSound(name, [shared = shared_, start](bool started) {
+    std::lock_guard lock(shared->mutex);
+    if (start->answer) return;
+    start->answer = started;
+    if (start->pressWaiting) {
+      shared->answeredNow.notify_all();
+    } else if (shared->host != nullptr) {
+      shared->host->post([shared, number = start->number, started] {
+        if (shared->owner != nullptr) shared->owner->answered(number, started);
+      });
+    }
+  });
+
+  // While an earlier start waits, this one waits behind it: the frame would be
+  // spent for nothing, and a child's quick presses would fall behind.
+  std::unique_lock lock(shared_->mutex);
+  if (!start->answer && !earlierWaiting && host_.answersFromAnotherThread()) {
+    lock.unlock();
+    host_.paintNow();
+    lock.lock();
+    shared_->answeredNow.wait_for(lock, kSoundAnswerWait,
+                                  [&] { return start->answer.has_value(); });
+  }
+  start->pressWaiting = false;
+  const std::optional<bool> answer = start->answer;
+  lock.unlock();
+
+  if (answer) {
+    if (!*answer && start->refused) std::exchange(start->refused, nullptr)();
+    return;
+  }
+  host_.after(kSoundGivesUpAfter, [shared = shared_, number = start->number] {
+    if (shared->owner != nullptr) shared->owner->givingUp(number);
+  });
+}
+
+void SoundStarts::answered(std::uint64_t number, bool started) {
+  if (!newest_ || newest_->number != number) return;
+  Start& start = *newest_;
+  if (start.givenUp) {
+    if (started) host_.stopSound();
+  } else if (!started && start.refused) {
+    std::exchange(start.refused, nullptr)();
+  }
+}
+
+void SoundStarts::givingUp(std::uint64_t number) {
+  if (!newest_ || newest_->number != number) return;
+  Start& start = *newest_;
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (start.answer) return;  // its answer is on its way to answered()
+  }
+  start.givenUp = true;
+  // Nothing of a start given up on is heard when the system wakes up.
+  host_.stopSound();
+  if (start.refused) std::exchange(start.refused, nullptr)();
+}
+
+}  // namespace ui
