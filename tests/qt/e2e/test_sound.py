@@ -212,6 +212,13 @@ class SoundTest(SoundTestCase):
         self.assertEqual(self.dialogs(), [])
         self.assertTrue(app.alive())
 
+        # Closed while its start waits for the frozen server: a clean end.
+        self.pulse.freeze()
+        app.click(*HEAD)
+        time.sleep(0.3)
+        app.click_close_box()
+        self.assertEqual(app.wait(10), 0, "the close box ends the program cleanly")
+
     def dialogs(self):
         return self.display.windows("Error")
 
