@@ -243,10 +243,32 @@ std::optional<std::string> displayProblem(const std::vector<std::string>& args,
   return line + ".";
 }
 
+std::optional<PlatformRequest> platformRequest(const std::vector<std::string>& args,
+                                               const Environment& environment) {
+  const PlatformChoice choice = choosePlatform(args, environment);
+  if (choice.source.empty()) return std::nullopt;
+  return PlatformRequest{platformPlugins(args, environment),
+                         choice.source + (choice.source == "-platform" ? " " : "=") + choice.value};
+}
+
+namespace {
+
+const char* fromTheProcess(const char* name) {
+  return std::getenv(name);
+}
+
+std::vector<std::string> qtArguments(int argc, char** argv) {
+  return {argv + std::min(argc, 1), argv + argc};
+}
+
+}  // namespace
+
+std::optional<PlatformRequest> platformRequest(int argc, char** argv) {
+  return platformRequest(qtArguments(argc, argv), fromTheProcess);
+}
+
 std::optional<std::string> displayProblem(int argc, char** argv) {
-  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  return displayProblem(
-      args, [](const char* name) -> const char* { return std::getenv(name); }, Patience{});
+  return displayProblem(qtArguments(argc, argv), fromTheProcess, Patience{});
 }
 
 }  // namespace services

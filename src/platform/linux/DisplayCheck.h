@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Services.h"
+
 // Whether the display that Qt is about to open answers, found out before its
 // platform plugin is loaded: a plugin that cannot connect ends the process by
 // abort(), with a core dump and a message about reinstalling the program, and
@@ -45,6 +47,11 @@ struct Patience {
   std::chrono::milliseconds connect{4000};
   std::chrono::milliseconds answer{4000};
 };
+
+// Those plugins and how they were asked for, when an option or a variable
+// asked for them; nothing when Qt chooses.
+std::optional<PlatformRequest> platformRequest(const std::vector<std::string>& args,
+                                               const Environment& environment);
 
 // Nothing when a display that one of those plugins would open answers, or when
 // none of them opens one that this check knows (offscreen needs none); else the

@@ -13,6 +13,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtStartup.h"
+#include "platform/qt/QtStartupPlatforms.h"
 #include "ui/Form.h"
 
 namespace qtui {
@@ -96,6 +97,7 @@ void QtPlatform::runEventLoop(ui::Form& mainForm) {
   // first: the sound's thread reads the program's resources too, and while the
   // two overlapped the window's icon once lacked some of its sizes.
   AfterFirstPaint afterStart(widgetOf(mainForm), [this] {
+    toolkitStarted();
     QApplication::setWindowIcon(applicationIcon());
     sound_.prepare();
   });
