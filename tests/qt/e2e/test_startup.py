@@ -10,6 +10,7 @@ import select
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import tempfile
 import threading
@@ -91,6 +92,33 @@ def frozen_x_server():
         yield ":" + number
     finally:
         xvfb.send_signal(signal.SIGCONT)
+        xvfb.kill()
+        xvfb.wait(5)
+
+
+def authority_entry(number, cookie):
+    """This machine's MIT-MAGIC-COOKIE-1 for an X display, as an X authority
+    file holds it: each field after its length, high byte first."""
+    fields = [socket.gethostname().encode(), str(number).encode(), b"MIT-MAGIC-COOKIE-1", cookie]
+    return struct.pack(">H", 256) + b"".join(struct.pack(">H", len(f)) + f for f in fields)
+
+
+@contextlib.contextmanager
+def x_server_with_a_cookie(folder):
+    """An X server that takes only clients with its cookie, and the file that holds it."""
+    server_file = os.path.join(folder, "server-authority")
+    with open(server_file, "wb") as f:
+        f.write(authority_entry("", os.urandom(16)))
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset",
+                             "-auth", server_file], pass_fds=(write,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    try:
+        yield ":" + number, server_file
+    finally:
         xvfb.kill()
         xvfb.wait(5)
 
@@ -257,6 +285,35 @@ class StartupTest(DisplayTestCase):
                 self.assert_ends_in_one_line(r, left, started, waited + SLACK)
                 self.assertEqual(r.stderr, "cialo cannot reach a display. %s\n" % tried(name))
                 self.assertGreaterEqual(time.monotonic() - started, waited, "it waited its bound")
+
+    def test_an_x_server_that_wants_a_cookie_gets_the_one_in_xauthority_or_is_named_refusing(self):
+        folder = tempfile.mkdtemp(prefix="cialo-cookie-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        with x_server_with_a_cookie(folder) as (name, cookie_file):
+            wrong = os.path.join(folder, "wrong-authority")
+            with open(wrong, "wb") as f:
+                f.write(authority_entry(name[1:], os.urandom(16)))
+            env = dict(without("WAYLAND_DISPLAY"), DISPLAY=name)
+            for what, file in (("no authority file", os.path.join(folder, "none")),
+                               ("another cookie", wrong)):
+                with self.subTest(what):
+                    started = time.monotonic()
+                    r, left = self.run_to_its_end([], dict(env, XAUTHORITY=file))
+                    self.assert_ends_in_one_line(r, left, started)
+                    self.assertTrue(r.stderr.startswith(
+                        "cialo cannot reach a display. Tried the X server %s (DISPLAY=%s) at "
+                        "/tmp/.X11-unix/X%s: it refused the connection: " % (name, name, name[1:])),
+                        r.stderr)
+            with subprocess.Popen([PROGRAM], env=dict(env, XAUTHORITY=cookie_file),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as p:
+                try:
+                    shown = wait_until(lambda: subprocess.run(
+                        ["xdotool", "search", "--onlyvisible", "--name", TITLE],
+                        env=dict(env, XAUTHORITY=cookie_file), capture_output=True).stdout,
+                        timeout=20)
+                    self.assertTrue(shown, "with its cookie the window opens")
+                finally:
+                    p.kill()
 
     def test_a_platform_qt_lacks_is_named_with_those_it_has_in_one_line(self):
         cases = (
