@@ -232,6 +232,17 @@ class StartupTest(DisplayTestCase):
                 self.assertIn(tried, r.stderr)
                 self.assertLess(time.monotonic() - started, 5)
 
+    def fake_browser(self, recorder, record):
+        """A folder whose xdg-open is the shell script `recorder`, and the
+        file in it that the script writes, `record`."""
+        work = tempfile.mkdtemp(prefix="cialo-browser-")
+        self.addCleanup(shutil.rmtree, work, True)
+        browser = os.path.join(work, "xdg-open")
+        with open(browser, "w") as f:
+            f.write(recorder)
+        os.chmod(browser, 0o700)
+        return work, os.path.join(work, record)
+
     def assert_ends_in_one_line(self, r, left, started, took=SLACK):
         self.assertEqual(r.returncode, 1, r.stderr)
         self.assertEqual(left, [], "no core file")
@@ -347,13 +358,7 @@ class StartupTest(DisplayTestCase):
                          "cialo cannot start: Cannot create window: no screens available")
 
     def test_closed_standard_streams_open_on_the_null_device_for_it_and_its_browser(self):
-        work = tempfile.mkdtemp(prefix="cialo-streams-")
-        self.addCleanup(shutil.rmtree, work, True)
-        browser = os.path.join(work, "xdg-open")
-        with open(browser, "w") as f:
-            f.write(STREAM_RECORDER)
-        os.chmod(browser, 0o700)
-        streams = os.path.join(work, "streams")
+        work, streams = self.fake_browser(STREAM_RECORDER, "streams")
         # A warning is written at once, where standard error would be.
         app = self.start(program="sh", args=["-c", 'exec "$0" <&- >&- 2>&-', PROGRAM], env={
             "PATH": work + ":" + os.environ["PATH"], "CIALO_STREAMS": streams,
@@ -413,13 +418,7 @@ class StartupTest(DisplayTestCase):
                     self.assertEqual(warnings, [], "an empty value is no value")
 
     def test_standard_error_without_a_reader_ends_nothing_and_the_browser_gets_sigpipe_back(self):
-        work = tempfile.mkdtemp(prefix="cialo-pipe-")
-        self.addCleanup(shutil.rmtree, work, True)
-        browser = os.path.join(work, "xdg-open")
-        with open(browser, "w") as f:
-            f.write(SIGNAL_RECORDER)
-        os.chmod(browser, 0o700)
-        signals = os.path.join(work, "signals")
+        work, signals = self.fake_browser(SIGNAL_RECORDER, "signals")
         read, write = os.pipe()
         os.close(read)  # as in: cialo 2>&1 | true
         try:
