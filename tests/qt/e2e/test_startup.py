@@ -346,16 +346,25 @@ class StartupTest(DisplayTestCase):
                 self.assertTrue({"offscreen", "xcb", "wayland"} <= set(available), available)
 
     def test_a_platform_that_fails_to_start_ends_with_its_own_message_and_no_advice(self):
-        # The framebuffer platform, on a device that is not there.
-        started = time.monotonic()
-        r, left = self.run_to_its_end(
-            [], dict(without(), QT_QPA_PLATFORM="linuxfb:fb=/nonexistent/fb0"))
-        self.assertEqual((r.returncode, left), (1, []), r.stderr)
-        self.assertNotIn("Reinstalling", r.stderr)
-        self.assertLess(time.monotonic() - started, SLACK)
-        self.assertIn("/nonexistent/fb0", r.stderr)
-        self.assertEqual(r.stderr.splitlines()[-1],
-                         "cialo cannot start: Cannot create window: no screens available")
+        cases = (
+            ("the framebuffer platform, on a device that is not there",
+             dict(without(), QT_QPA_PLATFORM="linuxfb:fb=/nonexistent/fb0"), "/nonexistent/fb0",
+             "cialo cannot start: Cannot create window: no screens available"),
+            ("an X server's screen that is not there",
+             dict(without("WAYLAND_DISPLAY"), DISPLAY=self.display.name + ".5"),
+             "could not connect to display %s.5" % self.display.name,
+             "cialo cannot start: This application failed to start because no Qt platform "
+             "plugin could be initialized. Available platform plugins are: "),
+        )
+        for what, env, reason, line in cases:
+            with self.subTest(what):
+                started = time.monotonic()
+                r, left = self.run_to_its_end([], env)
+                self.assertEqual((r.returncode, left), (1, []), r.stderr)
+                self.assertNotIn("Reinstalling", r.stderr)
+                self.assertLess(time.monotonic() - started, SLACK)
+                self.assertIn(reason, r.stderr)
+                self.assertTrue(r.stderr.splitlines()[-1].startswith(line), r.stderr)
 
     def test_closed_standard_streams_open_on_the_null_device_for_it_and_its_browser(self):
         work, streams = self.fake_browser(STREAM_RECORDER, "streams")
