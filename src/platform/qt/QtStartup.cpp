@@ -16,9 +16,9 @@ namespace {
 constexpr std::string_view kBlanks = " \t\n\v\f\r";
 
 // The window is 628 by 454 pixels as designed. Below the smallest factor it
-// shrinks to a few pixels and then to none, which X refuses; above the
-// largest, on a desktop scaled by 2 too, it would pass X's 32767 pixels a side
-// or a Wayland buffer's 2 GiB.
+// shrinks to a few pixels and then to none, which X refuses; up to the
+// largest, on a desktop scaled by 2 too, it stays within X's 32767 pixels a
+// side and a Wayland buffer's 2 GiB.
 constexpr double kSmallestScaleFactor = 0.01;
 constexpr double kLargestScaleFactor = 20;
 
