@@ -152,7 +152,11 @@ void FakeDisplayServer::answer(int connection) {
       writeAll(connection, words({1, 40u << 16, 1, 0, 17}) + message);
     }
   } else if (answer_ == Answer::Garbage) {
-    writeAll(connection, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+    // As a web server does, it answers what it read.
+    std::array<char, 64> request{};
+    if (::read(connection, request.data(), request.size()) > 0) {
+      writeAll(connection, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+    }
   }
   ::close(connection);
 }

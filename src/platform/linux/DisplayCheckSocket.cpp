@@ -150,6 +150,10 @@ Outcome sendBy(const Socket& socket, std::span<const std::byte> bytes, Clock::ti
   return {};
 }
 
+bool sentOrHungUp(const Outcome& sent) {
+  return sent.error == 0 || sent.error == EPIPE || sent.error == ECONNRESET;
+}
+
 Outcome receiveBy(const Socket& socket, std::span<std::byte> bytes, Clock::time_point deadline) {
   while (!bytes.empty()) {
     const ssize_t got = ::recv(socket.fd(), bytes.data(), bytes.size(), 0);

@@ -52,6 +52,10 @@ Connection connectBy(const Endpoint& endpoint, Clock::time_point deadline);
 // Writes all of the bytes, or says why it could not by the deadline.
 Outcome sendBy(const Socket& socket, std::span<const std::byte> bytes, Clock::time_point deadline);
 
+// Whether a send went, or failed only as the server had closed the
+// connection: what it said before it closed may still be read.
+bool sentOrHungUp(const Outcome& sent);
+
 // Reads exactly as many bytes as fit, or says why it could not by the
 // deadline: the other end closing counts as ECONNRESET.
 Outcome receiveBy(const Socket& socket, std::span<std::byte> bytes, Clock::time_point deadline);

@@ -49,7 +49,7 @@ std::string errorMessage(const std::vector<std::byte>& body) {
 Outcome waylandRoundTrip(const Socket& socket, std::chrono::milliseconds patience) {
   const auto deadline = Clock::now() + patience;
   const auto request = syncRequest();
-  if (Outcome sent = sendBy(socket, request, deadline); sent.error != 0) {
+  if (Outcome sent = sendBy(socket, request, deadline); !sentOrHungUp(sent)) {
     return notAnswered(sent, patience);
   }
   // Until the callback is done: events for other objects may come first.

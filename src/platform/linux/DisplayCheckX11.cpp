@@ -159,7 +159,7 @@ std::vector<std::byte> xSetupRequest(const std::optional<XAuthority>& authorizat
 Outcome xConnectionSetup(const Socket& socket, const std::optional<XAuthority>& authorization,
                          std::chrono::milliseconds patience) {
   const auto deadline = Clock::now() + patience;
-  if (Outcome sent = sendBy(socket, xSetupRequest(authorization), deadline); sent.error != 0) {
+  if (Outcome sent = sendBy(socket, xSetupRequest(authorization), deadline); !sentOrHungUp(sent)) {
     return notAnswered(sent, patience);
   }
   std::array<std::byte, 8> head{};

@@ -263,6 +263,7 @@ class StartupTest(DisplayTestCase):
             pass
 
         def talk_nonsense(connection):
+            connection.recv(64)  # as a web server answers what it read
             connection.sendall(b"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n")
 
         def x_display(name):
