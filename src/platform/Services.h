@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/BrowserLookup.h"
 #include "core/WaveReader.h"
@@ -49,6 +50,21 @@ class SoundOutput {
 // name, found out before it tries: nothing when it can, else the one line to
 // say which display did not answer.
 std::optional<std::string> displayProblem(int argc, char** argv);
+
+// The Qt platform plugins that a -platform option or QT_QPA_PLATFORM asks
+// for, in Qt's order and spelling, and how they were asked for
+// ("QT_QPA_PLATFORM=name"); nothing when Qt is left to choose.
+struct PlatformRequest {
+  std::vector<std::string> plugins;
+  std::string askedBy;
+};
+std::optional<PlatformRequest> platformRequest(int argc, char** argv);
+
+// Each of the standard input, output and error that the program was started
+// without is opened on the null device, first thing, so that no file the
+// program opens takes its number: what is written to standard error goes
+// nowhere, and a program it starts reads nothing of ours.
+void reopenClosedStandardStreams();
 
 // From now on a write to a pipe whose reader has gone (standard error piped
 // into a program that has ended) fails instead of ending the program. The

@@ -1,17 +1,20 @@
 #include "platform/linux/DisplayCheck.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+
 #include <unistd.h>
 
-#include <cstddef>
-#include <cstring>
+#include <array>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 
 #include "../unit/TempDir.h"
+#include "FakeDisplayServer.h"
+#include "platform/linux/DisplayCheckSocket.h"
+#include "platform/linux/DisplayCheckX11.h"
 
 namespace {
 
@@ -27,54 +30,6 @@ services::Environment environmentOf(const Variables& variables) {
     return found == variables.end() ? nullptr : found->second.c_str();
   };
 }
-
-// A server that listens and never accepts: the check needs no more, as long
-// as its backlog takes every connection of a test.
-class Listener {
- public:
-  Listener() = default;
-  Listener(Listener&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Listener& operator=(Listener&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Listener() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  explicit operator bool() const { return fd_ >= 0; }
-
-  static Listener onPath(const fs::path& path) { return unix(path.string(), false); }
-  static Listener onAbstractName(const std::string& name) { return unix(name, true); }
-  static Listener onLoopbackPort(int port) {
-    Listener l(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    l.listen(reinterpret_cast<sockaddr*>(&address), sizeof address);
-    return l;
-  }
-
- private:
-  explicit Listener(int fd) : fd_(fd) {}
-  static Listener unix(const std::string& name, bool abstract) {
-    Listener l(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + (abstract ? 1 : 0), name.data(), name.size());
-    l.listen(reinterpret_cast<sockaddr*>(&address),
-             abstract ? offsetof(sockaddr_un, sun_path) + 1 + name.size() : sizeof address);
-    return l;
-  }
-  void listen(const sockaddr* address, std::size_t length) {
-    if (::bind(fd_, address, static_cast<socklen_t>(length)) != 0 ||
-        ::listen(fd_, SOMAXCONN) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  int fd_ = -1;
-};
 
 // Whether no X server here uses a display number: neither its socket names
 // nor its TCP port.
@@ -158,27 +113,32 @@ class DisplayCheck : public ::testing::Test {
     number = freeDisplayNumbers();
     ASSERT_GE(number, 0) << "no free X display numbers";
     live = ":" + std::to_string(number);
-    xServer = Listener::onAbstractName("/tmp/.X11-unix/X" + std::to_string(number));
-    ASSERT_TRUE(xServer);
+    Listener x = Listener::onAbstractName("/tmp/.X11-unix/X" + std::to_string(number));
+    ASSERT_TRUE(x);
+    xServer = std::make_unique<FakeDisplayServer>(std::move(x), Answer::XServer);
     dead = ":" + std::to_string(number + 1);
-    compositor = Listener::onPath(runtime.path() / "wayland-live");
-    ASSERT_TRUE(compositor);
+    Listener wayland = Listener::onPath(runtime.path() / "wayland-live");
+    ASSERT_TRUE(wayland);
+    compositor = std::make_unique<FakeDisplayServer>(std::move(wayland), Answer::Compositor);
   }
-  std::optional<std::string> problem(const Args& args, const Variables& variables) {
+  std::optional<std::string> problem(const Args& args, const Variables& variables,
+                                     const services::Patience& patience = {}) {
     Variables all = variables;
     all.emplace("XDG_RUNTIME_DIR", runtime.path().string());
-    return services::displayProblem(args, environmentOf(all));
+    all.emplace("XAUTHORITY", (runtime.path() / "no-authority").string());
+    return services::displayProblem(args, environmentOf(all), patience);
   }
 
   int number = -1;
   std::string live, dead;
-  Listener xServer, compositor;
+  std::unique_ptr<FakeDisplayServer> xServer, compositor;
   TempDir runtime;
 };
 
 TEST_F(DisplayCheck, AnyDisplayThatAnswersLetsQtStart) {
-  Listener tcpServer = Listener::onLoopbackPort(6000 + number + 2);
-  ASSERT_TRUE(tcpServer);
+  Listener tcp = Listener::onLoopbackPort(6000 + number + 2);
+  ASSERT_TRUE(tcp);
+  const FakeDisplayServer tcpServer(std::move(tcp), Answer::XServer);
   const std::string loopback = "127.0.0.1:" + std::to_string(number + 2);
   struct Case {
     Args args;
@@ -271,6 +231,174 @@ TEST_F(DisplayCheck, ASocketLeftBehindByAServerThatEndedDoesNotCount) {
   EXPECT_NE(problem({}, {{"WAYLAND_DISPLAY", "wayland-live"}, {"XDG_RUNTIME_DIR", ""}}),
             std::nullopt)
       << "a relative socket name without its folder";
+}
+
+// Short bounds, so that a test of a server that never answers takes a moment.
+const services::Patience kShortPatience{std::chrono::milliseconds(300),
+                                        std::chrono::milliseconds(300)};
+
+TEST_F(DisplayCheck, ADisplayThatTakesTheConnectionButIsNoWorkingDisplayIsNamedWithWhatItDid) {
+  const std::string x = "/tmp/.X11-unix/X" + std::to_string(number + 1);
+  const fs::path wayland = runtime.path() / "wayland-test";
+  const std::string xLine = "cialo cannot reach a display. Tried the X server " + dead +
+                            " (DISPLAY=" + dead + ") at " + x + ": ";
+  const std::string waylandLine =
+      "cialo cannot reach a display for the platform wayland (QT_QPA_PLATFORM). Tried the Wayland "
+      "socket " +
+      wayland.string() + " (WAYLAND_DISPLAY=wayland-test): ";
+  const std::string silent = "it took the connection, but gave no answer within 0.3 seconds.";
+  const std::string hungUp = "it closed the connection without an answer.";
+  struct Case {
+    bool wayland;
+    Answer answer;
+    std::string line;
+  };
+  const Case cases[] = {
+      {false, Answer::Nothing, xLine + silent},
+      {false, Answer::HangsUp, xLine + hungUp},
+      {false, Answer::Garbage, xLine + "it answered, but not as an X server."},
+      {false, Answer::Compositor, xLine + "it answered, but not as an X server."},
+      {false, Answer::XRefusal, xLine + "it refused the connection: No protocol specified."},
+      {true, Answer::Nothing, waylandLine + silent},
+      {true, Answer::HangsUp, waylandLine + hungUp},
+      {true, Answer::Garbage, waylandLine + "it answered, but not as a Wayland compositor."},
+      {true, Answer::WaylandError, waylandLine + "it answered with an error: invalid object 2."},
+  };
+  for (const Case& c : cases) {
+    Listener listener = c.wayland ? Listener::onPath(wayland) : Listener::onAbstractName(x);
+    ASSERT_TRUE(listener);
+    const FakeDisplayServer server(std::move(listener), c.answer);
+    const Variables variables =
+        c.wayland ? Variables{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-test"}}
+                  : Variables{{"DISPLAY", dead}};
+    const auto started = services::Clock::now();
+    EXPECT_EQ(problem({}, variables, kShortPatience), c.line);
+    // However busy the machine, the bound holds: what is left is the check's own work.
+    EXPECT_LT(services::Clock::now() - started, std::chrono::seconds(10)) << c.line;
+    fs::remove(wayland);
+  }
+}
+
+TEST_F(DisplayCheck, ADisplayWhoseBacklogIsFullIsGivenUpAfterTheConnectBound) {
+  // A local socket takes one waiting connection, and TCP a few more, past
+  // its backlog of none: fill them until a connect is left waiting.
+  const fs::path wayland = runtime.path() / "wayland-full";
+  const Listener local = Listener::onPath(wayland, 0);
+  const Listener tcp = Listener::onLoopbackPort(6000 + number + 2, 0);
+  ASSERT_TRUE(local && tcp);
+  std::vector<services::Socket> waiting;
+  const auto fill = [&](const services::Endpoint& endpoint) {
+    for (int i = 0; i < 16; ++i) {
+      auto connection =
+          services::connectBy(endpoint, services::Clock::now() + std::chrono::milliseconds(200));
+      if (connection.outcome.error != 0) return true;
+      waiting.push_back(std::move(connection.socket));
+    }
+    return false;
+  };
+  ASSERT_TRUE(fill({Kind::Socket, wayland.string()}));
+  ASSERT_TRUE(fill({Kind::Tcp, "127.0.0.1", 6000 + number + 2}));
+  const std::string host = "127.0.0.1:" + std::to_string(number + 2);
+  struct Case {
+    Variables variables;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-full"}},
+       "cialo cannot reach a display for the platform wayland (QT_QPA_PLATFORM). Tried the Wayland "
+       "socket " +
+           wayland.string() +
+           " (WAYLAND_DISPLAY=wayland-full): it took no connection within 0.3 seconds."},
+      {{{"DISPLAY", host}},
+       "cialo cannot reach a display. Tried the X server " + host + " (DISPLAY=" + host +
+           ") at 127.0.0.1:" + std::to_string(6000 + number + 2) +
+           ": it took no connection within 0.3 seconds."},
+  };
+  for (const Case& c : cases) {
+    const auto started = services::Clock::now();
+    EXPECT_EQ(problem({}, c.variables, kShortPatience), c.line);
+    const auto took = services::Clock::now() - started;
+    EXPECT_GE(took, std::chrono::milliseconds(300)) << "it waited its bound";
+    EXPECT_LT(took, std::chrono::seconds(10));
+  }
+}
+
+// An X authority file's entry: its fields, each with its length before it.
+std::string authorityEntry(std::uint16_t family, const std::string& address,
+                           const std::string& number, const std::string& name,
+                           const std::string& data) {
+  std::string entry{static_cast<char>(family >> 8), static_cast<char>(family & 0xff)};
+  for (const std::string* field : {&address, &number, &name, &data}) {
+    entry += {static_cast<char>(field->size() >> 8), static_cast<char>(field->size() & 0xff)};
+    entry += *field;
+  }
+  return entry;
+}
+
+TEST_F(DisplayCheck, TheXServerIsGivenTheCookieOfTheAuthorityFileForItsDisplay) {
+  std::array<char, 256> name{};
+  ASSERT_EQ(::gethostname(name.data(), name.size() - 1), 0);
+  const std::string host = name.data();
+  const std::string cookie = "MIT-MAGIC-COOKIE-1";
+  const std::string mine = std::to_string(number + 1);  // the display the server is for
+  const std::string secret("\x01\x02\x00\xff sixteen bytes", 16);
+  const std::string other = "other secret 16b";
+  const std::string loopback("\x7f\0\0\x01", 4);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string authorizationData;  // the name is the cookie's, or none without data
+  };
+  const Case cases[] = {
+      {"this machine's entry for this display",
+       authorityEntry(256, host, "999", cookie, other) +
+           authorityEntry(256, host, mine, cookie, secret),
+       secret},
+      {"an entry for any display", authorityEntry(256, host, "", cookie, secret), secret},
+      {"an entry for any host", authorityEntry(65535, "", mine, cookie, secret), secret},
+      {"the first that fits",
+       authorityEntry(256, host, mine, cookie, secret) +
+           authorityEntry(65535, "", mine, cookie, other),
+       secret},
+      {"another machine's", authorityEntry(256, "elsewhere", mine, cookie, other), ""},
+      {"by its address, which the local socket does not have",
+       authorityEntry(0, loopback, mine, cookie, other), ""},
+      {"another protocol", authorityEntry(256, host, mine, "XDM-AUTHORIZATION-1", other), ""},
+      {"a torn entry", authorityEntry(256, host, mine, cookie, secret).substr(0, 30), ""},
+      {"no file", "", ""},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = runtime.path() / "Xauthority";
+    fs::remove(file);
+    if (!c.file.empty()) {
+      std::ofstream(file, std::ios::binary) << c.file;
+    }
+    Listener x = Listener::onAbstractName("/tmp/.X11-unix/X" + std::to_string(number + 1));
+    ASSERT_TRUE(x);
+    const FakeDisplayServer server(std::move(x), Answer::XServer);
+    EXPECT_EQ(problem({}, {{"DISPLAY", dead}, {"XAUTHORITY", file.string()}}), std::nullopt)
+        << c.what;
+    const auto expected = c.authorizationData.empty()
+                              ? std::pair<std::string, std::string>{}
+                              : std::pair<std::string, std::string>{cookie, c.authorizationData};
+    EXPECT_EQ(server.xAuthorizations(), std::vector{expected}) << c.what;
+  }
+}
+
+TEST(XAuthorityFile, XauthorityElseTheHomeFoldersOwn) {
+  struct Case {
+    Variables variables;
+    std::string file;
+  };
+  const Case cases[] = {
+      {{{"XAUTHORITY", "/run/a"}, {"HOME", "/home/b"}}, "/run/a"},
+      {{{"XAUTHORITY", ""}, {"HOME", "/home/b"}}, "/home/b/.Xauthority"},
+      {{{"HOME", "/home/b"}}, "/home/b/.Xauthority"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(services::xAuthorityFile(environmentOf(c.variables)), c.file);
+  }
 }
 
 }  // namespace

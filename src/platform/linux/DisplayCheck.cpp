@@ -1,18 +1,14 @@
 #include "platform/linux/DisplayCheck.h"
 
-#include <netdb.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/Services.h"
+#include "platform/linux/DisplayCheckSocket.h"
+#include "platform/linux/DisplayCheckWayland.h"
+#include "platform/linux/DisplayCheckX11.h"
 
 namespace services {
 
@@ -72,60 +68,6 @@ PlatformChoice choosePlatform(const std::vector<std::string>& args,
   return {wayland ? "wayland;xcb" : "xcb", ""};
 }
 
-// How a connect went: no error once connected.
-struct Outcome {
-  int error = 0;
-  std::string reason{};  // when error is not 0
-};
-
-Outcome failed(int error) {
-  return {error, std::strerror(error)};
-}
-
-Outcome connectTo(const Endpoint& endpoint) {
-  if (endpoint.kind == Endpoint::Kind::Tcp) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(endpoint.port);
-    if (const int failure = ::getaddrinfo(endpoint.address.c_str(), port.c_str(), &hints, &found);
-        failure != 0) {
-      return {EHOSTUNREACH, ::gai_strerror(failure)};
-    }
-    int error = ECONNREFUSED;
-    for (const addrinfo* at = found; at != nullptr; at = at->ai_next) {
-      const int fd = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
-      if (fd < 0) {
-        error = errno;
-        continue;
-      }
-      const int connected = ::connect(fd, at->ai_addr, at->ai_addrlen);
-      error = connected == 0 ? 0 : errno;
-      ::close(fd);
-      if (connected == 0) break;
-    }
-    ::freeaddrinfo(found);
-    return error == 0 ? Outcome{} : failed(error);
-  }
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const bool abstract = endpoint.kind == Endpoint::Kind::AbstractSocket;
-  // An abstract name starts with a zero byte; a path ends with one.
-  if (endpoint.address.size() + 1 > sizeof address.sun_path) return failed(ENAMETOOLONG);
-  std::memcpy(address.sun_path + (abstract ? 1 : 0), endpoint.address.data(),
-              endpoint.address.size());
-  const auto length = static_cast<socklen_t>(
-      abstract ? offsetof(sockaddr_un, sun_path) + 1 + endpoint.address.size() : sizeof address);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return failed(errno);
-  const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
-  const int error = errno;
-  ::close(fd);
-  return connected == 0 ? Outcome{} : failed(error);
-}
-
 std::string describe(const Endpoint& endpoint) {
   return endpoint.kind == Endpoint::Kind::Tcp
              ? endpoint.address + ":" + std::to_string(endpoint.port)
@@ -138,7 +80,7 @@ struct Attempt {
   std::string failure;
 };
 
-Attempt reachWayland(const Environment& environment) {
+Attempt reachWayland(const Environment& environment, const Patience& patience) {
   const char* variable = environment("WAYLAND_DISPLAY");
   const std::string name = variable != nullptr ? variable : "wayland-0";
   const std::string source =
@@ -152,11 +94,23 @@ Attempt reachWayland(const Environment& environment) {
     }
     path = std::string(runtime) + "/" + name;
   }
-  return {"the Wayland socket " + path + " (" + source + ")",
-          connectTo({Endpoint::Kind::Socket, path}).reason};
+  const std::string tried = "the Wayland socket " + path + " (" + source + ")";
+  const Connection connection =
+      connectBy({Endpoint::Kind::Socket, path}, Clock::now() + patience.connect);
+  if (connection.outcome.error != 0) {
+    return {tried, notConnected(connection.outcome, patience.connect).reason};
+  }
+  return {tried, waylandRoundTrip(connection.socket, patience.answer).reason};
 }
 
-Attempt reachX(const std::vector<std::string>& args, const Environment& environment) {
+// The display's number as the authority file writes it.
+std::string displayNumber(const Endpoint& endpoint) {
+  return endpoint.kind == Endpoint::Kind::Tcp ? std::to_string(endpoint.port - kXTcpPort)
+                                              : endpoint.address.substr(kXSocketBase.size());
+}
+
+Attempt reachX(const std::vector<std::string>& args, const Environment& environment,
+               const Patience& patience) {
   // An empty name leaves the choice to DISPLAY.
   std::optional<std::string> given = option(args, "-display");
   if (given && given->empty()) given.reset();
@@ -170,21 +124,33 @@ Attempt reachX(const std::vector<std::string>& args, const Environment& environm
   if (endpoints.empty()) return {tried, name.empty() ? "no display named" : "not a display name"};
   std::string places;
   std::string failure;
+  const auto connectDeadline = Clock::now() + patience.connect;
   for (const Endpoint& endpoint : endpoints) {
     // The abstract name is the socket file's name without the file.
     if (endpoint.kind != Endpoint::Kind::AbstractSocket) {
       places += (places.empty() ? "" : ", ") + describe(endpoint);
     }
-    const Outcome outcome = connectTo(endpoint);
-    if (outcome.error == 0) return {tried, ""};
-    failure = outcome.reason;
-    // As the X client library does: an abstract socket that refuses for another
-    // reason than not being there is the answer.
+    const Connection connection = connectBy(endpoint, connectDeadline);
+    const Outcome& outcome = connection.outcome;
+    if (outcome.error == 0) {
+      // As the X client library does: the first server that takes the
+      // connection is the one that answers.
+      if (endpoint.kind == Endpoint::Kind::AbstractSocket) places = endpoint.address;
+      const auto [family, address] = xAuthorityAddress(connection.socket);
+      const auto authorization = chooseXAuthority(readXAuthority(xAuthorityFile(environment)),
+                                                  family, address, displayNumber(endpoint));
+      failure = xConnectionSetup(connection.socket, authorization, patience.answer).reason;
+      break;
+    }
+    failure = notConnected(outcome, patience.connect).reason;
+    // An abstract socket that refuses for another reason than not being there
+    // is the answer too.
     if (endpoint.kind == Endpoint::Kind::AbstractSocket && outcome.error != ENOENT &&
         outcome.error != ECONNREFUSED) {
       places = endpoint.address;
       break;
     }
+    if (outcome.error == ETIMEDOUT) break;
   }
   return {tried + " at " + places, failure};
 }
@@ -240,7 +206,8 @@ std::vector<std::string> platformPlugins(const std::vector<std::string>& args,
 }
 
 std::optional<std::string> displayProblem(const std::vector<std::string>& args,
-                                          const Environment& environment) {
+                                          const Environment& environment,
+                                          const Patience& patience) {
   const PlatformChoice choice = choosePlatform(args, environment);
   const char* session = environment("XDG_SESSION_TYPE");
   if (choice.source.empty() && !set(environment("WAYLAND_DISPLAY")) &&
@@ -255,9 +222,9 @@ std::optional<std::string> displayProblem(const std::vector<std::string>& args,
     if (plugin.starts_with("wayland")) {
       // A socket handed over already connected.
       if (environment("WAYLAND_SOCKET") != nullptr) return std::nullopt;
-      attempt = reachWayland(environment);
+      attempt = reachWayland(environment, patience);
     } else if (plugin == "xcb") {
-      attempt = reachX(args, environment);
+      attempt = reachX(args, environment, patience);
     } else {
       return std::nullopt;  // a plugin that needs no display server, or one not known here
     }
@@ -276,9 +243,32 @@ std::optional<std::string> displayProblem(const std::vector<std::string>& args,
   return line + ".";
 }
 
+std::optional<PlatformRequest> platformRequest(const std::vector<std::string>& args,
+                                               const Environment& environment) {
+  const PlatformChoice choice = choosePlatform(args, environment);
+  if (choice.source.empty()) return std::nullopt;
+  return PlatformRequest{platformPlugins(args, environment),
+                         choice.source + (choice.source == "-platform" ? " " : "=") + choice.value};
+}
+
+namespace {
+
+const char* fromTheProcess(const char* name) {
+  return std::getenv(name);
+}
+
+std::vector<std::string> qtArguments(int argc, char** argv) {
+  return {argv + std::min(argc, 1), argv + argc};
+}
+
+}  // namespace
+
+std::optional<PlatformRequest> platformRequest(int argc, char** argv) {
+  return platformRequest(qtArguments(argc, argv), fromTheProcess);
+}
+
 std::optional<std::string> displayProblem(int argc, char** argv) {
-  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  return displayProblem(args, [](const char* name) -> const char* { return std::getenv(name); });
+  return displayProblem(qtArguments(argc, argv), fromTheProcess, Patience{});
 }
 
 }  // namespace services

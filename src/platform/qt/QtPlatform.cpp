@@ -13,6 +13,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtStartup.h"
+#include "platform/qt/QtStartupPlatforms.h"
 #include "ui/Form.h"
 
 namespace qtui {
@@ -91,11 +92,13 @@ std::unique_ptr<ui::ControlPeer> QtPlatform::createPeer(ui::Control& control) {
 
 void QtPlatform::runEventLoop(ui::Form& mainForm) {
   mainForm_ = &mainForm;
-  // Once the first frame is painted: the window icon's six pictures are
-  // decoded, then the sound is prepared away from this thread. The icon comes
+  // Once the first frame is painted, the start is over: the toolkit's fatal
+  // messages end the program as Qt's own again, the window icon's six
+  // pictures are decoded, then the sound is prepared away from this thread. The icon comes
   // first: the sound's thread reads the program's resources too, and while the
   // two overlapped the window's icon once lacked some of its sizes.
   AfterFirstPaint afterStart(widgetOf(mainForm), [this] {
+    toolkitStarted();
     QApplication::setWindowIcon(applicationIcon());
     sound_.prepare();
   });
