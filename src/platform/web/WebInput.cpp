@@ -58,7 +58,8 @@ class PageSink final : public ui::InputSink {
   }
   // The look alone: a press the mouse holds on another control keeps its own.
   void showPushed(const ui::Control& control, bool pushed) override {
-    const ui::Control* held = control.form().pointer().held();
+    ui::Form* form = webui::pageForm();
+    const ui::Control* held = form != nullptr ? form->pointer().held() : nullptr;
     if (held == nullptr || held == &control) {
       web_set_pressed(webui::elementOf(control), held == &control, pushed);
     }
