@@ -481,10 +481,9 @@ TEST_F(ContractTest, TheArrowsMoveTheFocusAlongTheTabOrder) {
       {Key::Left, "Button1"},  {Key::Up, "BSzyja"},   {Key::Left, "BLNoga"},
   };
   ASSERT_EQ(driver->focused(), form.BSzyja);
-  int step = 0;
-  for (const Step& s : steps) {
-    driver->key(s.key);
-    EXPECT_EQ(focusedName(), s.focused) << "arrow " << ++step;
+  for (std::size_t step = 0; step < std::size(steps); ++step) {
+    driver->key(steps[step].key);
+    EXPECT_EQ(focusedName(), steps[step].focused) << "arrow " << step + 1;
   }
   EXPECT_TRUE(driver->shown(*form.Panel1)) << "no arrow clicks OK";
   EXPECT_FALSE(form.CBGlos->Checked()) << "no arrow toggles the check box";
