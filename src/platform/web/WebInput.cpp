@@ -2,6 +2,8 @@
 // rules and its controls; the page shows back what these decide.
 #include <emscripten/emscripten.h>
 
+#include <optional>
+
 #include "platform/web/WebPage.h"
 #include "ui/Accessibility.h"
 #include "ui/Controls.h"
@@ -69,7 +71,9 @@ class PageSink final : public ui::InputSink {
   int receiver_;
 };
 
-ui::Key keyOf(int key) {
+// page.js numbers the keys as ui::Key does.
+std::optional<ui::Key> keyOf(int key) {
+  if (key < 0 || key > static_cast<int>(ui::Key::Down)) return std::nullopt;
   return static_cast<ui::Key>(key);
 }
 
@@ -118,13 +122,14 @@ EMSCRIPTEN_KEEPALIVE void web_focused(int element) {
 // the form's); 1 when the form takes it, so that the page keeps it from the browser.
 EMSCRIPTEN_KEEPALIVE int web_key(int element, int key, int shift, int repeat, int down) {
   ui::Form* form = webui::pageForm();
-  if (form == nullptr) return 0;
+  const std::optional<ui::Key> pressed = keyOf(key);
+  if (form == nullptr || !pressed) return 0;
   ui::Control* focused = webui::controlOf(element);
   PageSink sink(element);
   const bool taken = down != 0
-                         ? form->keys().down(focused, keyOf(key),
-                                             static_cast<ui::ShiftState>(shift), repeat != 0, sink)
-                         : form->keys().up(focused, keyOf(key), sink);
+                         ? form->keys().down(focused, *pressed, static_cast<ui::ShiftState>(shift),
+                                             repeat != 0, sink)
+                         : form->keys().up(focused, *pressed, sink);
   return taken ? 1 : 0;
 }
 
