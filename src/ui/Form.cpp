@@ -7,7 +7,8 @@ namespace ui {
 Form::Form(Application& application, std::string name)
     : Control(ControlKind::Form, std::move(name), nullptr),
       application_(application),
-      pointer_(application) {
+      pointer_(application),
+      keys_(*this) {
   SetVisible(false);
 }
 

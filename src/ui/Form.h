@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/Control.h"
+#include "ui/KeyInput.h"
 #include "ui/PointerInput.h"
 
 namespace ui {
@@ -36,6 +37,8 @@ class Form : public Control {
 
   // Where the back end sends the mouse input of the form's controls.
   PointerInput& pointer() { return pointer_; }
+  // Where it sends the keys that reach the control with the keyboard.
+  KeyInput& keys() { return keys_; }
 
  private:
   friend class Control;
@@ -47,6 +50,7 @@ class Form : public Control {
   WindowState windowState_ = WindowState::Normal;
   Control* activeControl_ = nullptr;
   PointerInput pointer_;
+  KeyInput keys_;
 };
 
 }  // namespace ui

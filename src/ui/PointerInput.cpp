@@ -2,6 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/Controls.h"
+#include "ui/KeyInput.h"
 
 namespace ui {
 
@@ -11,12 +12,21 @@ bool PointerInput::pressTakesFocus(const Control& control, MouseButton button) {
   return button == MouseButton::Left && focusable && control.IsShowing();
 }
 
-bool PointerInput::press(Control& control, MouseButton button, ShiftState shift, int x, int y) {
+bool PointerInput::press(Control& under, MouseButton button, ShiftState shift, Point at,
+                         InputSink& sink) {
+  Control& target = pressTarget(under, button);
+  if (pressTakesFocus(target, button) && !sink.giveFocus(target, FocusCause::Pointer)) {
+    return false;
+  }
+  return mouseDown(target, button, shift, sink.pointIn(target, at));
+}
+
+bool PointerInput::mouseDown(Control& control, MouseButton button, ShiftState shift, Point at) {
   const bool startsHold = button == MouseButton::Left && (shift & ssDouble) == 0;
   // A left press with a hold still on (its release went elsewhere) starts afresh.
   if (button == MouseButton::Left) held_ = nullptr;
   const int dialogsBefore = application_.DialogsShown();
-  control.MouseDown(button, shift, x, y);
+  control.MouseDown(button, shift, at.x, at.y);
   if (held_ != nullptr && (!held_->IsShowing() || application_.DialogsShown() != dialogsBefore)) {
     held_ = nullptr;
   }
@@ -31,12 +41,7 @@ void PointerInput::release(MouseButton button, const Control* under) {
   Control* clicked = held_;
   held_ = nullptr;
   if (under != clicked) return;
-  if (clicked->kind() == ControlKind::CheckBox) {
-    auto* box = static_cast<CheckBox*>(clicked);
-    box->SetChecked(!box->Checked());
-  } else {
-    clicked->Click();
-  }
+  activate(*clicked);
 }
 
 }  // namespace ui

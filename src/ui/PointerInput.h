@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Control.h"
+#include "ui/InputSink.h"
 
 namespace ui {
 
@@ -29,21 +30,14 @@ class PointerInput {
  public:
   explicit PointerInput(const Application& application) : application_(application) {}
 
-  // The control a press of `button` over `under` belongs to: the holder for a
-  // press of another button while the left one holds, else `under` itself.
-  Control& pressTarget(Control& under, MouseButton button) const {
-    return held_ != nullptr && button != MouseButton::Left ? *held_ : under;
-  }
-
-  // Whether a press of `button` on `control` (as pressTarget gives it) gives
-  // it the keyboard; the back end gives it as the system's own press would,
-  // before calling press().
-  static bool pressTakesFocus(const Control& control, MouseButton button);
-
-  // A press of `control` (as pressTarget gives it), at a point of its own.
-  // True when this press begins holding it: the back end shows it pressed
-  // while the pointer is over it, takes the mouse and sends the release here.
-  bool press(Control& control, MouseButton button, ShiftState shift, int x, int y);
+  // A press of `button` with the pointer over `under`, at a point where the
+  // back end received it: the one way in for every press. It finds whose
+  // press it is (the holder's, for a press of another button while the left
+  // one holds), gives that control the keyboard when the press does, and runs
+  // its mouse-down at the point in its own coordinates. True when this press
+  // begins holding `under`: the back end shows it pressed while the pointer is
+  // over it, takes the mouse and sends the release here.
+  bool press(Control& under, MouseButton button, ShiftState shift, Point at, InputSink& sink);
 
   // Whether `control` shows pressed with the pointer inside it or not.
   bool showsPressed(const Control& control, bool inside) const {
@@ -59,6 +53,12 @@ class PointerInput {
   const Control* held() const { return held_; }
 
  private:
+  Control& pressTarget(Control& under, MouseButton button) const {
+    return held_ != nullptr && button != MouseButton::Left ? *held_ : under;
+  }
+  static bool pressTakesFocus(const Control& control, MouseButton button);
+  bool mouseDown(Control& control, MouseButton button, ShiftState shift, Point at);
+
   const Application& application_;
   Control* held_ = nullptr;
 };

@@ -463,6 +463,39 @@ TEST_F(ContractTest, TabAndShiftTabFollowTheTabOrder) {
   }
 }
 
+// The arrows move the focus as Tab does: Right and Down on along the tab
+// order, Left and Up back, round the ends and past what does not show; they
+// click and toggle nothing.
+TEST_F(ContractTest, TheArrowsMoveTheFocusAlongTheTabOrder) {
+  const auto focusedName = [this] {
+    const ui::Control* focused = driver->focused();
+    return focused != nullptr ? focused->Name() : std::string("nothing");
+  };
+  struct Step {
+    Key key;
+    const char* focused;
+  };
+  const Step steps[] = {
+      {Key::Right, "Button1"}, {Key::Down, "CBGlos"}, {Key::Right, "BLReka"},
+      {Key::Down, "BPReka"},   {Key::Left, "BLReka"}, {Key::Up, "CBGlos"},
+      {Key::Left, "Button1"},  {Key::Up, "BSzyja"},   {Key::Left, "BLNoga"},
+  };
+  ASSERT_EQ(driver->focused(), form.BSzyja);
+  for (std::size_t step = 0; step < std::size(steps); ++step) {
+    driver->key(steps[step].key);
+    EXPECT_EQ(focusedName(), steps[step].focused) << "arrow " << step + 1;
+  }
+  EXPECT_TRUE(driver->shown(*form.Panel1)) << "no arrow clicks OK";
+  EXPECT_FALSE(form.CBGlos->Checked()) << "no arrow toggles the check box";
+  form.Panel1->SetVisible(false);
+  driver->key(Key::Right);
+  EXPECT_EQ(focusedName(), "BSzyja");
+  driver->key(Key::Down);
+  EXPECT_EQ(focusedName(), "BLReka") << "past the hidden panel's controls";
+  driver->key(Key::Up);
+  EXPECT_EQ(focusedName(), "BSzyja");
+}
+
 TEST_F(ContractTest, TheWindowShowsMaximizedOnGreenWithTheKeyboardOnTheNeck) {
   const contract::ShownWindow shown = driver->shownWindow();
   EXPECT_EQ(shown.title, "Kliknij część ciała");

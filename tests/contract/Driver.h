@@ -11,7 +11,7 @@
 namespace contract {
 
 enum class Button { Left, Right, Middle, Extra1, Extra2 };
-enum class Key { Space, Return, Tab, ShiftTab };
+enum class Key { Space, Return, Tab, ShiftTab, Left, Up, Right, Down };
 enum class Cursor { Arrow, Hand, Other };
 
 struct Colour {

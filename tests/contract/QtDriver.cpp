@@ -111,20 +111,10 @@ class QtDriver final : public Driver {
   void key(Key key) override {
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr) target = window_;
-    switch (key) {
-      case Key::Space:
-        QTest::keyClick(target, Qt::Key_Space);
-        break;
-      case Key::Return:
-        QTest::keyClick(target, Qt::Key_Return);
-        break;
-      case Key::Tab:
-        QTest::keyClick(target, Qt::Key_Tab);
-        break;
-      case Key::ShiftTab:
-        QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    }
+    const Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,   Qt::Key_Backtab,
+                            Qt::Key_Left,  Qt::Key_Up,     Qt::Key_Right, Qt::Key_Down};
+    QTest::keyClick(target, keys[static_cast<int>(key)],
+                    key == Key::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
   }
   void focus(const ui::Control& control) override {
     qtui::widgetOf(control)->setFocus(Qt::TabFocusReason);

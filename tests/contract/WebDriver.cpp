@@ -120,7 +120,8 @@ class WebDriver final : public Driver {
   }
 
   void key(Key key) override {
-    const char* names[] = {"Space", "Enter", "Tab", "Shift+Tab"};
+    const char* names[] = {"Space",     "Enter",   "Tab",        "Shift+Tab",
+                           "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown"};
     ask(R"({"op":"key","key":")" + std::string(names[static_cast<int>(key)]) + R"("})");
   }
   void focus(const ui::Control& control) override {

@@ -131,20 +131,8 @@ class Win32Driver final : public Driver {
   }
 
   void key(Key key) override {
-    switch (key) {
-      case Key::Space:
-        keyStroke(VK_SPACE);
-        break;
-      case Key::Return:
-        keyStroke(VK_RETURN);
-        break;
-      case Key::Tab:
-        keyStroke(VK_TAB);
-        break;
-      case Key::ShiftTab:
-        keyStroke(VK_TAB, true);
-        break;
-    }
+    const WORD keys[] = {VK_SPACE, VK_RETURN, VK_TAB, VK_TAB, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
+    keyStroke(keys[static_cast<int>(key)], key == Key::ShiftTab);
   }
   void focus(const ui::Control& control) override {
     SetFocus(win32ui::windowOf(control));

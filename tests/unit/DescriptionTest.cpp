@@ -231,7 +231,9 @@ TEST(Description, EveryBindingRunsTheHandlerItNames) {
   for (const auto& row : d.controls) {
     for (const auto& e : row.events) all.emplace_back(row.name, e);
   }
-  for (const auto& [controlName, binding] : all) {
+  for (const auto& entry : all) {
+    const std::string_view controlName = entry.first;
+    const EventBinding& binding = entry.second;
     SCOPED_TRACE(std::string(controlName) + " " + std::string(binding.handlerName));
     enum class Run { Event, Handler, Nothing };
     // One form at a time: the show handler reaches its window through Form1.

@@ -64,12 +64,14 @@ TEST(Drawing, ShapesAndPicturesAsTheirControlsSay) {
 
 }  // namespace
 
-// Labels and the check box size themselves to what the back end measured; every
-// other control keeps the bounds of its description.
+// Labels and the check box size themselves to what the back end measured (a
+// check box as tall as the taller of its box and its text, a label with no
+// text to nothing); every other control keeps the bounds of its description.
 TEST(Drawing, LabelsAndTheCheckBoxFitTheirText) {
   FormFixture f;
   const ui::TextMetrics measured{.text = {60, 15}, .box = {13, 13}, .gap = 4};
   const ui::TextMetrics tall{.text = {60, 11}, .box = {13, 13}, .gap = 4};
+  const ui::TextMetrics empty{.text = {0, 0}, .box = {13, 13}, .gap = 4};
   struct Case {
     const char* control;
     const ui::TextMetrics& metrics;
@@ -79,7 +81,7 @@ TEST(Drawing, LabelsAndTheCheckBoxFitTheirText) {
       {"LSzyja", measured, {340, 115, 60, 15}},    {"Label1", measured, {32, 97, 60, 15}},
       {"CBGlos", measured, {80, 190, 77, 15}},     {"CBGlos", tall, {80, 190, 77, 13}},
       {"BBrzuch", measured, {256, 144, 129, 129}}, {"Panel1", measured, {217, 127, 212, 217}},
-      {"Image3", measured, {62, 8, 88, 80}},
+      {"Image3", measured, {62, 8, 88, 80}},       {"LGlowa", empty, {362, 56, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);

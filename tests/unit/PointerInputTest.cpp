@@ -3,64 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
-#include "ui/Controls.h"
+#include "InputBench.h"
 #include "ui/TabOrder.h"
-#include "ui/TextFit.h"
 
 namespace {
 
 using ui::MouseButton;
-
-// A form of its own: a link, a push button, a check box and a panel holding a
-// second button, each recording the events that reach its handlers.
-struct Bench {
-  Bench() : app(platform, "cialo", core::DebugLog()), form(app, "Form") {
-    link = add<ui::Label>(form, "Link");
-    ok = add<ui::Button>(form, "Ok");
-    box = add<ui::CheckBox>(form, "Box");
-    panel = add<ui::Panel>(form, "Panel");
-    inner = add<ui::Button>(*panel, "Inner");
-    ok->SetTabOrder(0);
-    box->SetTabOrder(1);
-    panel->SetTabOrder(2);
-    inner->SetTabOrder(0);
-    form.SetVisible(true);
-  }
-
-  template <class C>
-  C* add(ui::Control& parent, const char* name) {
-    auto& c = static_cast<C&>(parent.adopt(std::make_unique<C>(name, &parent)));
-    c.OnMouseDown = [this, name](ui::Control*, MouseButton, ui::ShiftState, int, int) {
-      seen.push_back(std::string("down:") + name);
-      if (dialogOnPress == name) app.MessageDlg("!", ui::DialogType::Error);
-      if (hideOnPress == name) find(name)->SetVisible(false);
-    };
-    c.OnClick = [this, name](ui::Control*) { seen.push_back(std::string("click:") + name); };
-    return &c;
-  }
-
-  ui::Control* find(std::string_view name) {
-    for (ui::Control* c : {static_cast<ui::Control*>(link), static_cast<ui::Control*>(ok),
-                           static_cast<ui::Control*>(box), static_cast<ui::Control*>(panel),
-                           static_cast<ui::Control*>(inner)}) {
-      if (c->Name() == name) return c;
-    }
-    return nullptr;
-  }
-
-  FakePlatform platform;
-  ui::Application app;
-  ui::Form form;
-  ui::Label* link = nullptr;
-  ui::Button* ok = nullptr;
-  ui::CheckBox* box = nullptr;
-  ui::Panel* panel = nullptr;
-  ui::Button* inner = nullptr;
-  std::string dialogOnPress;
-  std::string hideOnPress;
-  std::vector<std::string> seen;
-};
 
 // One raw event from a back end: a press on a control, a move of the pointer
 // while a press is held, a release over a control (or over none), a lost mouse.
@@ -187,12 +135,13 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
       bench.hideOnPress = sequence.hideOnPress;
     }
     ui::PointerInput& pointer = bench.form.pointer();
+    RecordingSink sink;
     std::vector<bool> looks;
     for (const Event& e : sequence.events) {
       switch (e.kind) {
         case Event::Press:
-          pointer.press(pointer.pressTarget(*bench.find(e.control), e.button), e.button,
-                        e.doubleClick ? ui::ShiftState{ui::ssDouble} : 0, 1, 1);
+          pointer.press(*bench.find(e.control), e.button,
+                        e.doubleClick ? ui::ShiftState{ui::ssDouble} : 0, {1, 1}, sink);
           break;
         case Event::Move:
           looks.push_back(pointer.held() != nullptr &&
@@ -214,62 +163,115 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
 
 TEST(PointerInputTest, APressReportsWhetherItHoldsTheControl) {
   Bench bench;
+  RecordingSink sink;
   ui::PointerInput& pointer = bench.form.pointer();
-  EXPECT_TRUE(pointer.press(*bench.ok, MouseButton::Left, 0, 0, 0));
+  EXPECT_TRUE(pointer.press(*bench.ok, MouseButton::Left, 0, {0, 0}, sink));
   EXPECT_EQ(pointer.held(), bench.ok);
   EXPECT_TRUE(pointer.showsPressed(*bench.ok, true));
   EXPECT_FALSE(pointer.showsPressed(*bench.link, true)) << "only the holder looks pressed";
-  EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Right, 0, 0, 0));
+  EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Right, 0, {0, 0}, sink));
   EXPECT_EQ(pointer.held(), bench.ok) << "another button leaves the hold";
-  EXPECT_EQ(&pointer.pressTarget(*bench.link, MouseButton::Right), bench.ok);
-  EXPECT_EQ(&pointer.pressTarget(*bench.link, MouseButton::Left), bench.link);
   pointer.release(MouseButton::Left, nullptr);
-  EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Left, ui::ssDouble, 0, 0))
+  EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Left, ui::ssDouble, {0, 0}, sink))
       << "the second press of a double click holds nothing";
   EXPECT_EQ(pointer.held(), nullptr);
   bench.dialogOnPress = "Ok";
-  EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Left, 0, 0, 0));
+  EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Left, 0, {0, 0}, sink));
 }
 
-TEST(PointerInputTest, OnlyALeftPressOfAShownButtonOrCheckBoxTakesTheFocus) {
-  Bench bench;
+// What each press asks of the back end, in order: the focus first, where the
+// press gives it, then the point in the coordinates of the control it belongs to.
+TEST(PointerInputTest, APressAsksTheBackEndForTheFocusThenThePoint) {
   struct Case {
-    const char* control;
+    const char* what;
+    const char* heldBefore;  // a left press held first, or none
+    const char* under;
     MouseButton button;
-    bool expected;
+    std::vector<std::string> done;  // what the sink did for the last press
+    const char* pressed;            // whose mouse-down ran
   };
   const Case cases[] = {
-      {"Ok", MouseButton::Left, true},     {"Box", MouseButton::Left, true},
-      {"Inner", MouseButton::Left, true},  {"Ok", MouseButton::Right, false},
-      {"Box", MouseButton::Middle, false}, {"Ok", MouseButton::Extra1, false},
-      {"Link", MouseButton::Left, false},  {"Panel", MouseButton::Left, false},
+      {"a left press of a button", "", "Ok", MouseButton::Left, {"focus:Ok", "map:Ok"}, "Ok"},
+      {"of the check box", "", "Box", MouseButton::Left, {"focus:Box", "map:Box"}, "Box"},
+      {"of a button inside a panel",
+       "",
+       "Inner",
+       MouseButton::Left,
+       {"focus:Inner", "map:Inner"},
+       "Inner"},
+      {"another button gives no focus", "", "Ok", MouseButton::Right, {"map:Ok"}, "Ok"},
+      {"nor does the middle one", "", "Box", MouseButton::Middle, {"map:Box"}, "Box"},
+      {"nor an extra one", "", "Ok", MouseButton::Extra1, {"map:Ok"}, "Ok"},
+      {"a label takes none", "", "Link", MouseButton::Left, {"map:Link"}, "Link"},
+      {"nor does a panel", "", "Panel", MouseButton::Left, {"map:Panel"}, "Panel"},
+      {"while the left holds, another button's press is the holder's, at its point",
+       "Ok",
+       "Link",
+       MouseButton::Right,
+       {"map:Ok"},
+       "Ok"},
+      {"a left press starts afresh where it is",
+       "Ok",
+       "Box",
+       MouseButton::Left,
+       {"focus:Box", "map:Box"},
+       "Box"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ui::PointerInput::pressTakesFocus(*bench.find(c.control), c.button), c.expected)
-        << c.control << " " << static_cast<int>(c.button);
+    SCOPED_TRACE(c.what);
+    Bench bench;
+    RecordingSink sink;
+    ui::Point seenAt;
+    ui::Control* pressed = bench.find(c.pressed);
+    pressed->OnMouseDown = [&](ui::Control*, MouseButton, ui::ShiftState, int x, int y) {
+      seenAt = {x, y};
+    };
+    ui::PointerInput& pointer = bench.form.pointer();
+    if (*c.heldBefore != '\0') {
+      pointer.press(*bench.find(c.heldBefore), MouseButton::Left, 0, {0, 0}, sink);
+      sink.done.clear();
+    }
+    pointer.press(*bench.find(c.under), c.button, 0, {3, 4}, sink);
+    EXPECT_EQ(sink.done, c.done);
+    EXPECT_EQ(seenAt, (ui::Point{103, 204})) << "the mapped point";
   }
+}
+
+TEST(PointerInputTest, APressGoesNoFurtherOnceTheFocusTookItsWindowAway) {
+  Bench bench;
+  RecordingSink sink;
+  sink.receiverAlive = false;
+  EXPECT_FALSE(bench.form.pointer().press(*bench.ok, MouseButton::Left, 0, {0, 0}, sink));
+  EXPECT_TRUE(bench.seen.empty());
+  EXPECT_EQ(bench.form.pointer().held(), nullptr);
+}
+
+TEST(PointerInputTest, AHiddenButtonTakesNoFocusFromAPress) {
+  Bench bench;
+  RecordingSink sink;
   bench.panel->SetVisible(false);
-  EXPECT_FALSE(ui::PointerInput::pressTakesFocus(*bench.inner, MouseButton::Left))
-      << "a button that does not show";
+  bench.form.pointer().press(*bench.inner, MouseButton::Left, 0, {0, 0}, sink);
+  EXPECT_EQ(sink.done, std::vector<std::string>{"map:Inner"});
 }
 
 TEST(PointerInputTest, ACheckBoxClickTogglesIt) {
   Bench bench;
+  RecordingSink sink;
   ui::PointerInput& pointer = bench.form.pointer();
   for (bool expected : {true, false, true}) {
-    pointer.press(*bench.box, MouseButton::Left, 0, 0, 0);
+    pointer.press(*bench.box, MouseButton::Left, 0, {0, 0}, sink);
     pointer.release(MouseButton::Left, bench.box);
     EXPECT_EQ(bench.box->Checked(), expected);
   }
-  pointer.press(*bench.box, MouseButton::Left, 0, 0, 0);
+  pointer.press(*bench.box, MouseButton::Left, 0, {0, 0}, sink);
   pointer.release(MouseButton::Left, nullptr);
   EXPECT_TRUE(bench.box->Checked()) << "released outside: unchanged";
-  pointer.press(*bench.box, MouseButton::Right, 0, 0, 0);
+  pointer.press(*bench.box, MouseButton::Right, 0, {0, 0}, sink);
   pointer.release(MouseButton::Right, bench.box);
   EXPECT_TRUE(bench.box->Checked()) << "the right button does not toggle";
-  pointer.press(*bench.box, MouseButton::Left, 0, 0, 0);
+  pointer.press(*bench.box, MouseButton::Left, 0, {0, 0}, sink);
   pointer.release(MouseButton::Left, bench.box);
-  pointer.press(*bench.box, MouseButton::Left, ui::ssDouble, 0, 0);
+  pointer.press(*bench.box, MouseButton::Left, ui::ssDouble, {0, 0}, sink);
   pointer.release(MouseButton::Left, bench.box);
   EXPECT_FALSE(bench.box->Checked()) << "a double click toggles once";
 }
@@ -323,49 +325,6 @@ TEST(FocusTest, TabAndShiftTabGoRoundTheControlsThatShow) {
   bench.ok->SetVisible(false);
   bench.panel->SetVisible(false);
   EXPECT_EQ(ui::nextFocus(bench.form, bench.ok, true), nullptr) << "none shows";
-}
-
-struct FitCase {
-  const char* what;
-  ui::ControlKind kind;
-  ui::TextMetrics measured;
-  ui::Rect expected;
-};
-
-TEST(TextFitTest, LabelsAndCheckBoxesTakeTheSizeOfTheirMeasuredText) {
-  const FitCase table[] = {
-      {"a label: its text",
-       ui::ControlKind::Label,
-       {.text = {57, 19}, .box = {}, .gap = 0},
-       {10, 20, 57, 19}},
-      {"a label with no text: nothing",
-       ui::ControlKind::Label,
-       {.text = {0, 0}, .box = {}, .gap = 0},
-       {10, 20, 0, 0}},
-      {"a check box: box, gap and text, as tall as the taller",
-       ui::ControlKind::CheckBox,
-       {.text = {40, 12}, .box = {13, 15}, .gap = 4},
-       {10, 20, 57, 15}},
-      {"a check box whose text is the taller",
-       ui::ControlKind::CheckBox,
-       {.text = {40, 19}, .box = {13, 13}, .gap = 4},
-       {10, 20, 57, 19}},
-      {"a button keeps its bounds",
-       ui::ControlKind::Button,
-       {.text = {40, 19}, .box = {13, 13}, .gap = 4},
-       {10, 20, 100, 30}},
-  };
-  for (const FitCase& c : table) {
-    SCOPED_TRACE(c.what);
-    Bench bench;
-    ui::Control* control = c.kind == ui::ControlKind::Label ? static_cast<ui::Control*>(bench.link)
-                           : c.kind == ui::ControlKind::CheckBox
-                               ? static_cast<ui::Control*>(bench.box)
-                               : static_cast<ui::Control*>(bench.ok);
-    control->SetBounds({10, 20, 100, 30});
-    EXPECT_EQ(ui::sizesToText(*control), c.kind != ui::ControlKind::Button);
-    EXPECT_EQ(ui::fittedBounds(*control, c.measured), c.expected);
-  }
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ using AccessibleDrawnControls = Win32Form;
 
 // The head, the labels, the logo and the link have no window; a reader meets
 // them as elements of their parent's client object, named and described as on
-// the other back end, after the child windows that the system itself lists.
+// every back end, after the child windows that the system itself lists.
 TEST_F(AccessibleDrawnControls, EachIsAnElementOfItsParentsClientObject) {
   for (const char* containerName : {"Form1", "Panel1"}) {
     SCOPED_TRACE(containerName);

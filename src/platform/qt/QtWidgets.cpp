@@ -28,12 +28,44 @@ std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton button) {
   }
 }
 
-ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick) {
-  ui::ShiftState s = doubleClick ? ui::ShiftState{ui::ssDouble} : ui::ShiftState{0};
-  const auto mods = event.modifiers();
+namespace {
+
+ui::ShiftState modifiersOf(Qt::KeyboardModifiers mods) {
+  ui::ShiftState s = 0;
   if (mods & Qt::ShiftModifier) s |= ui::ssShift;
   if (mods & Qt::AltModifier) s |= ui::ssAlt;
   if (mods & Qt::ControlModifier) s |= ui::ssCtrl;
+  return s;
+}
+
+std::optional<ui::Key> toKey(int key) {
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return ui::Key::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ui::Key::Enter;
+    case Qt::Key_Space:
+      return ui::Key::Space;
+    case Qt::Key_Left:
+      return ui::Key::Left;
+    case Qt::Key_Up:
+      return ui::Key::Up;
+    case Qt::Key_Right:
+      return ui::Key::Right;
+    case Qt::Key_Down:
+      return ui::Key::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick) {
+  ui::ShiftState s = modifiersOf(event.modifiers());
+  if (doubleClick) s |= ui::ssDouble;
   const auto buttons = event.buttons();
   if (buttons & Qt::LeftButton) s |= ui::ssLeft;
   if (buttons & Qt::RightButton) s |= ui::ssRight;
@@ -43,8 +75,56 @@ ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick) {
   return s;
 }
 
+bool WidgetSink::giveFocus(ui::Control& control, ui::FocusCause cause) {
+  if (QWidget* widget = widgetOf(control)) {
+    // Only a focus the keyboard moved shows its ring.
+    widget->setFocus(cause == ui::FocusCause::Keyboard ? Qt::TabFocusReason : Qt::MouseFocusReason);
+  }
+  return !receiver_.isNull();
+}
+
+ui::Point WidgetSink::pointIn(const ui::Control& target, ui::Point at) {
+  QPoint point(at.x, at.y);
+  const QWidget* widget = widgetOf(target);
+  if (widget != nullptr && !receiver_.isNull() && widget != receiver_) {
+    point = widget->mapFrom(receiver_.data(), point);
+  }
+  return {point.x(), point.y()};
+}
+
+void WidgetSink::showPushed(const ui::Control& control, bool pushed) {
+  if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(control))) button->setDown(pushed);
+}
+
+// A repeat's release is no key coming up: the key is still held.
+bool keyForForm(ui::Form& form, ui::Control* focused, QWidget& receiver, QKeyEvent& event) {
+  const std::optional<ui::Key> key = toKey(event.key());
+  if (!key) return false;
+  ui::ShiftState shift = modifiersOf(event.modifiers());
+  if (event.key() == Qt::Key_Backtab) shift |= ui::ssShift;
+  WidgetSink sink(receiver);
+  bool taken = false;
+  if (event.type() == QEvent::KeyPress) {
+    taken = form.keys().down(focused, *key, shift, event.isAutoRepeat(), sink);
+  } else if (event.isAutoRepeat()) {
+    taken = true;
+  } else {
+    taken = form.keys().up(focused, *key, sink);
+  }
+  if (taken) event.accept();
+  return taken;
+}
+
 FormWidget::FormWidget(ui::Form& form) : QWidget(nullptr), ControlBound(form), form_(form) {
   setAutoFillBackground(true);
+}
+
+// Keys reach the window itself only while none of its controls has the keyboard.
+bool FormWidget::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    if (keyForForm(form_, nullptr, *this, static_cast<QKeyEvent&>(*event))) return true;
+  }
+  return QWidget::event(event);
 }
 
 void FormWidget::changeEvent(QEvent* event) {
@@ -62,16 +142,6 @@ ButtonWidget::ButtonWidget(ui::Control& control, QWidget* parent)
   // Tab reaches it; a left press focuses it (see InputWidget), other buttons do not.
   setFocusPolicy(Qt::TabFocus);
   connect(this, &QAbstractButton::clicked, this, [this] { this->control().Click(); });
-}
-
-void ButtonWidget::keyPressEvent(QKeyEvent* event) {
-  // Enter clicks the focused button, as Space does.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-    event->accept();
-    click();
-    return;
-  }
-  InputWidget<QPushButton>::keyPressEvent(event);
 }
 
 CheckBoxWidget::CheckBoxWidget(ui::CheckBox& box, QWidget* parent)

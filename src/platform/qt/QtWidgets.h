@@ -15,11 +15,29 @@
 #include "platform/qt/QtPeers.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "ui/InputSink.h"
 
 namespace qtui {
 
 std::optional<ui::MouseButton> toMouseButton(Qt::MouseButton button);
 ui::ShiftState toShiftState(const QMouseEvent& event, bool doubleClick);
+
+// What the form's input rules ask of Qt for input that reached `receiver`.
+class WidgetSink final : public ui::InputSink {
+ public:
+  explicit WidgetSink(QWidget& receiver) : receiver_(&receiver) {}
+  bool giveFocus(ui::Control& control, ui::FocusCause cause) override;
+  ui::Point pointIn(const ui::Control& target, ui::Point at) override;
+  void showPushed(const ui::Control& control, bool pushed) override;
+
+ private:
+  QPointer<QWidget> receiver_;
+};
+
+// Hands a key event that reached `receiver`, the widget with the keyboard
+// (showing `focused`, or none of the form's controls), to the form's keyboard
+// rules; true when they took it.
+bool keyForForm(ui::Form& form, ui::Control* focused, QWidget& receiver, QKeyEvent& event);
 
 // A widget that shows a control.
 class ControlBound {
@@ -77,23 +95,26 @@ class InputWidget : public Base, public ControlBound {
     return this->rect().contains(event.position().toPoint());
   }
 
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      if (keyForForm(this->control().form(), &this->control(), *this,
+                     static_cast<QKeyEvent&>(*event))) {
+        return true;
+      }
+    }
+    return Base::event(event);
+  }
+
+  // The mouse grab sends a held press's further presses here; the rules say whose they are.
   void press(QMouseEvent* event, bool doubleClick) {
     event->accept();
     const auto button = toMouseButton(event->button());
     if (!button) return;
     const QPointer<QWidget> alive(this);
-    // The mouse grab sends a held press's further presses here; the rules say whose they are.
-    ui::Control& target = pointer().pressTarget(this->control(), *button);
-    if (ui::PointerInput::pressTakesFocus(target, *button)) {
-      if (QWidget* widget = widgetOf(target)) widget->setFocus(Qt::MouseFocusReason);
-      if (alive.isNull()) return;
-    }
-    QPoint at = event->position().toPoint();
-    if (&target != &this->control()) {
-      if (const QWidget* widget = widgetOf(target)) at = widget->mapFrom(this, at);
-    }
-    const bool held =
-        pointer().press(target, *button, toShiftState(*event, doubleClick), at.x(), at.y());
+    WidgetSink sink(*this);
+    const QPoint at = event->position().toPoint();
+    const bool held = pointer().press(this->control(), *button, toShiftState(*event, doubleClick),
+                                      {at.x(), at.y()}, sink);
     if (alive.isNull()) return;
     if (held) {
       showPressed(true);
@@ -109,6 +130,7 @@ class FormWidget final : public QWidget, public ControlBound {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   ui::Form& form_;
@@ -120,7 +142,6 @@ class ButtonWidget final : public InputWidget<QPushButton> {
 
  protected:
   void showPressed(bool pressed) override { setDown(pressed); }
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class CheckBoxWidget final : public InputWidget<QCheckBox> {

@@ -4,7 +4,7 @@
 set(site_dir ${CMAKE_CURRENT_LIST_DIR}/site)
 add_custom_command(TARGET cialo POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${site_dir} -DICONS=${PROJECT_SOURCE_DIR}/resources/icons
-          -DOUT=$<TARGET_FILE_DIR:cialo> -P ${CMAKE_CURRENT_LIST_DIR}/site.cmake
+          -DOUT=$<TARGET_FILE_DIR:cialo> -P ${CMAKE_CURRENT_LIST_DIR}/lay-out-site.cmake
   COMMENT "Laying out the page"
   VERBATIM)
 # A change of the page's own files lays it out again, as one of the script's does.

@@ -1,12 +1,13 @@
-// The page's raw input, from page.js, handed to the form's pointer input, its
-// tab order and its controls; the page shows back what these decide.
+// The page's raw input, from page.js, handed to the form's pointer and keyboard
+// rules and its controls; the page shows back what these decide.
 #include <emscripten/emscripten.h>
+
+#include <optional>
 
 #include "platform/web/WebPage.h"
 #include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
-#include "ui/TabOrder.h"
 
 namespace {
 
@@ -32,9 +33,48 @@ void showHold(ui::PointerInput& pointer, const ui::Control* under) {
   }
 }
 
-void toggle(ui::Control& control) {
-  auto& box = static_cast<ui::CheckBox&>(control);
-  box.SetChecked(!box.Checked());
+// Where a control lies in the form, as the page lays its elements out.
+ui::Point originOf(const ui::Control& control) {
+  ui::Point origin;
+  for (const ui::Control* c = &control; c->Parent() != nullptr; c = c->Parent()) {
+    origin.x += c->Left();
+    origin.y += c->Top();
+  }
+  return origin;
+}
+
+// What the form's input rules ask of the page for input that reached an element.
+class PageSink final : public ui::InputSink {
+ public:
+  explicit PageSink(int receiver) : receiver_(receiver) {}
+  bool giveFocus(ui::Control& control, ui::FocusCause) override {
+    web_focus(webui::elementOf(control));
+    return webui::controlOf(receiver_) != nullptr;
+  }
+  // `at` is a point of the receiving control's own.
+  ui::Point pointIn(const ui::Control& target, ui::Point at) override {
+    const ui::Control* receiver = webui::controlOf(receiver_);
+    if (receiver == nullptr || receiver == &target) return at;
+    const ui::Point from = originOf(*receiver), to = originOf(target);
+    return {at.x + from.x - to.x, at.y + from.y - to.y};
+  }
+  // The look alone: a press the mouse holds on another control keeps its own.
+  void showPushed(const ui::Control& control, bool pushed) override {
+    ui::Form* form = webui::pageForm();
+    const ui::Control* held = form != nullptr ? form->pointer().held() : nullptr;
+    if (held == nullptr || held == &control) {
+      web_set_pressed(webui::elementOf(control), held == &control, pushed);
+    }
+  }
+
+ private:
+  int receiver_;
+};
+
+// page.js numbers the keys as ui::Key does.
+std::optional<ui::Key> keyOf(int key) {
+  if (key < 0 || key > static_cast<int>(ui::Key::Down)) return std::nullopt;
+  return static_cast<ui::Key>(key);
 }
 
 }  // namespace
@@ -45,15 +85,10 @@ EMSCRIPTEN_KEEPALIVE void web_press(int element, int button, int shift, int x, i
   ui::Control* under = webui::controlOf(element);
   if (under == nullptr) return;
   ui::PointerInput& pointer = under->form().pointer();
-  const ui::MouseButton pressed = buttonOf(button);
-  ui::Control& target = pointer.pressTarget(*under, pressed);
-  if (ui::PointerInput::pressTakesFocus(target, pressed)) {
-    web_focus(webui::elementOf(target));
-  }
   const ui::Control* before = pointer.held();
-  const int targetElement = webui::elementOf(target);
-  if (pointer.press(target, pressed, static_cast<ui::ShiftState>(shift), x, y)) {
-    web_set_pressed(targetElement, 1, 1);
+  PageSink sink(element);
+  if (pointer.press(*under, buttonOf(button), static_cast<ui::ShiftState>(shift), {x, y}, sink)) {
+    web_set_pressed(element, 1, 1);
   } else if (before != nullptr && pointer.held() == nullptr) {
     web_set_pressed(webui::elementOf(*before), 0, 0);
   }
@@ -79,34 +114,30 @@ EMSCRIPTEN_KEEPALIVE void web_hover(int leftElement, int enteredElement) {
   if (ui::Control* entered = webui::controlOf(enteredElement)) entered->MouseEnter();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_tab(int forward) {
-  ui::Form* form = webui::pageForm();
-  if (form == nullptr) return;
-  if (ui::Control* next = ui::nextFocus(*form, form->ActiveControl(), forward != 0)) {
-    next->SetFocus();
-  }
-}
-
 EMSCRIPTEN_KEEPALIVE void web_focused(int element) {
   if (ui::Control* c = webui::controlOf(element)) c->form().focusChangedByUser(c);
 }
 
-// Space and Enter click a focused button, Space toggles the check box.
-EMSCRIPTEN_KEEPALIVE void web_key(int element, int key) {
-  ui::Control* c = webui::controlOf(element);
-  if (c == nullptr || !c->IsShowing()) return;
-  if (c->kind() == ui::ControlKind::Button) {
-    c->Click();
-  } else if (c->kind() == ui::ControlKind::CheckBox && key == ' ') {
-    toggle(*c);
-  }
+// A key going down (or up) with the keyboard on an element (0: on none of
+// the form's); 1 when the form takes it, so that the page keeps it from the browser.
+EMSCRIPTEN_KEEPALIVE int web_key(int element, int key, int shift, int repeat, int down) {
+  ui::Form* form = webui::pageForm();
+  const std::optional<ui::Key> pressed = keyOf(key);
+  if (form == nullptr || !pressed) return 0;
+  ui::Control* focused = webui::controlOf(element);
+  PageSink sink(element);
+  const bool taken = down != 0
+                         ? form->keys().down(focused, *pressed, static_cast<ui::ShiftState>(shift),
+                                             repeat != 0, sink)
+                         : form->keys().up(focused, *pressed, sink);
+  return taken ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void web_accessible_action(int element) {
   ui::Control* c = webui::controlOf(element);
   if (c == nullptr) return;
   if (ui::accessibleAction(*c) == ui::AccessibleAction::Toggle) {
-    if (c->IsShowing()) toggle(*c);
+    if (c->IsShowing()) ui::activate(*c);
   } else {
     ui::performAccessibleAction(*c);
   }

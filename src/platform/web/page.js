@@ -137,24 +137,25 @@ mergeInto(LibraryManager.library, {
         var id = page.controlOf(event.target);
         if (id) Module['_web_accessible_action'](id);
       }, true);
-      root.addEventListener('keydown', function(event) {
-        if (page.busy()) return;
+      // The keys the form answers, as the program numbers them.
+      var keys = {'Tab': 0, 'Enter': 1, ' ': 2, 'ArrowLeft': 3, 'ArrowUp': 4, 'ArrowRight': 5,
+                  'ArrowDown': 6};
+      var key = function(event, down) {
+        var code = keys[event.key];
+        if (code === undefined) return;
         var id = page.controlOf(document.activeElement);
-        if (event.key === 'Tab') {
+        var repeat = down && event.repeat ? 1 : 0;
+        if (Module['_web_key'](id, code, page.shiftOf(event, false), repeat, down ? 1 : 0)) {
           event.preventDefault();
-          Module['_web_tab'](event.shiftKey ? 0 : 1);
-        } else if (event.key === 'Enter' || event.key === ' ') {
-          event.preventDefault();
-          if (id && !event.repeat && event.key === 'Enter') Module['_web_key'](id, 13);
         }
+      };
+      root.addEventListener('keydown', function(event) {
+        if (!page.busy()) key(event, true);
       });
       root.addEventListener('keyup', function(event) {
         if (page.busy()) return;
         _web_audio_resume();
-        if (event.key !== ' ') return;
-        event.preventDefault();
-        var id = page.controlOf(document.activeElement);
-        if (id) Module['_web_key'](id, 32);
+        key(event, false);
       });
       root.addEventListener('focusin', function(event) {
         var id = page.controlOf(event.target);

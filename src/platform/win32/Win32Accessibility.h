@@ -13,7 +13,7 @@ struct IAccPropServices;
 namespace win32ui {
 
 // Tells assistive technology the name of each control that has a window of its
-// own, the name the other back end gives it, through the system's annotation
+// own, the name every back end gives it, through the system's annotation
 // service: a screen reader then reads "lewa ręka" on a button without a caption.
 // The service takes a while to load, so the names wait until the program is
 // first idle, with its first frame on screen; after that each goes at once.

@@ -71,7 +71,7 @@ class ButtonObject final : public AccessibleObject {
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id, BSTR* shortcut) override {
     return text(id, shortcut, &IAccessible::get_accKeyboardShortcut);
   }
-  // A push button, as the other back end says, where Wine's object says only "client".
+  // A push button, as the program's roles say, where Wine's object says only "client".
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
     return variant(role, [&] {
       if (!isSelf(id)) return standard_->get_accRole(id, role);

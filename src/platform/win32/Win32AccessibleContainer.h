@@ -12,7 +12,7 @@ class Win32Platform;
 // The accessible object of the form's or the panel's client area: the system's
 // own for the window and its child windows, with the controls the window draws
 // (the head, the labels, the logo) as children of their own, named, with their
-// roles and actions, as the other back end shows them.
+// roles and actions, as every back end shows them.
 class AccessibleContainer {
  public:
   AccessibleContainer(ui::Control& container, Win32Platform& platform);

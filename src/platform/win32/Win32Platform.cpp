@@ -71,7 +71,7 @@ std::unique_ptr<ui::ControlPeer> Win32Platform::createPeer(ui::Control& control)
 }
 
 void Win32Platform::dispatch(MSG& message) {
-  if (handleNavigationKey(message)) return;
+  if (handleFormKey(message)) return;
   HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   const ui::Control* form = root != nullptr ? controlOf(root) : nullptr;
   if (form != nullptr && form->kind() == ui::ControlKind::Form &&

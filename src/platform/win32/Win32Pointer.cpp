@@ -2,10 +2,10 @@
 
 #include <windowsx.h>
 
+#include "platform/win32/Win32InputSink.h"
 #include "platform/win32/Win32PeerClasses.h"
 #include "platform/win32/Win32Peers.h"
 #include "ui/Form.h"
-#include "ui/PointerInput.h"
 
 namespace win32ui {
 
@@ -38,17 +38,6 @@ Press pressOf(UINT message, WPARAM w) {
   }
 }
 
-// A point of `from`'s client area in the control's own coordinates.
-POINT pointIn(const ui::Control& control, HWND from, POINT at) {
-  if (control.isWindowed()) {
-    MapWindowPoints(from, windowOf(control), &at, 1);
-    return at;
-  }
-  MapWindowPoints(from, windowOf(*control.Parent()), &at, 1);
-  const ui::Rect shown = shownBounds(control);
-  return {at.x - shown.left, at.y - shown.top};
-}
-
 }  // namespace
 
 bool isMousePress(UINT message) {
@@ -74,14 +63,9 @@ MousePress mousePress(UINT message, WPARAM w, LPARAM l) {
 }
 
 bool pressPointer(HWND window, ui::Control& under, const MousePress& press) {
-  ui::PointerInput& pointer = under.form().pointer();
-  ui::Control& target = pointer.pressTarget(under, press.button);
-  if (ui::PointerInput::pressTakesFocus(target, press.button)) {
-    if (HWND focus = windowOf(target); focus != nullptr && GetFocus() != focus) SetFocus(focus);
-    if (!IsWindow(window)) return false;
-  }
-  const POINT at = pointIn(target, window, press.at);
-  return pointer.press(target, press.button, press.shift, at.x, at.y);
+  WindowSink sink(window);
+  return under.form().pointer().press(under, press.button, press.shift, {press.at.x, press.at.y},
+                                      sink);
 }
 
 void MouseHold::take(HWND window) {

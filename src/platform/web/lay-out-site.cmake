@@ -1,4 +1,4 @@
-# cmake -DSITE=... -DICONS=... -DOUT=... -P site.cmake: see Site.cmake.
+# cmake -DSITE=... -DICONS=... -DOUT=... -P lay-out-site.cmake: see Site.cmake.
 foreach(file index.html cialo.css manifest.webmanifest)
   configure_file(${SITE}/${file} ${OUT}/${file} COPYONLY)
 endforeach()
