@@ -159,7 +159,14 @@ class FrozenServerTest(SoundOnWine):
         self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))
 
     def test_no_press_and_not_the_close_box_waits_for_a_hung_start(self):
-        app = WineApp(self.display, env=self.pulse.env)
+        # Started by a Windows program that waits for it and ends with its exit
+        # code, as Windows reports it to a parent: Wine's own loader process,
+        # whatever the program does, may crash in its teardown after the program
+        # has ended while the server is frozen.
+        program = os.environ["CIALO_WINDOWS_PROGRAM"]
+        env = dict(self.pulse.env, CIALO_COMMAND="Z:" + program.replace("/", "\\"))
+        app = WineApp(self.display, args=("--environment", "CIALO_COMMAND"), env=env,
+                      program=os.environ["CIALO_COMMAND_RUNNER"])
         self.addCleanup(app.close)
         self.addCleanup(self.pulse.thaw)
         rec = self.pulse.record()
