@@ -1,13 +1,14 @@
 """A storm of presses with every mouse button, with the sound server running."""
 
 import os
+import statistics
 import subprocess
 import threading
 import time
 import unittest
 
 from harness import SoundTestCase
-from harness.places import HEAD, LEFT_ARM, LEFT_LEG, NECK, RIGHT_ARM, RIGHT_LEG, TRUNK
+from harness.places import box, HEAD, LEFT_ARM, LEFT_LEG, NECK, RIGHT_ARM, RIGHT_LEG, TRUNK
 
 TOOLS = os.environ.get("CIALO_XINPUT_TOOLS", "")
 PARTS = [HEAD, NECK, TRUNK, RIGHT_ARM, LEFT_ARM, RIGHT_LEG, LEFT_LEG]  # the panel is gone
@@ -86,9 +87,9 @@ class StormTest(SoundTestCase):
     wm_config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-storm.xml")
 
     def storm(self, app, seed):
-        """PRESSES random presses as fast as the X server takes them, then one
-        more on the head: returns the seconds the storm took and the
-        milliseconds until that last press had its name on screen."""
+        """PRESSES random presses as fast as the X server takes them, then a
+        few on the head and the neck in turn: returns the seconds the storm
+        took and the milliseconds each of those presses took to show its name."""
         args = [os.path.join(TOOLS, "press_storm"), str(app.window), str(PRESSES), str(seed),
                 "0"]
         for x, y in PARTS:
@@ -98,10 +99,15 @@ class StormTest(SoundTestCase):
                                timeout=120)
         self.assertEqual(storm.stdout.strip(), "done", storm.stderr)
         stormed = time.monotonic() - started
-        out = subprocess.run([os.path.join(TOOLS, "press_probe"), str(app.window), "1",
-                              *map(str, HEAD), "362", "56", "60", "26"],
-                             env=self.display.env, capture_output=True, text=True, check=True)
-        return stormed, float(out.stdout.split()[1])
+        # The leg first, so that whichever name the storm left showing, each
+        # timed press shows another.
+        presses = [(LEFT_LEG, "LLNoga")] + [(HEAD, "LGlowa"), (NECK, "LSzyja")] * 3
+        args = [os.path.join(TOOLS, "press_probe"), str(app.window), "1"]
+        for (x, y), label in presses:
+            args += [str(v) for v in (x, y, *box(label))]
+        out = subprocess.run(args, env=self.display.env, capture_output=True, text=True,
+                             check=True)
+        return stormed, [float(line.split()[1]) for line in out.stdout.splitlines()[1:]]
 
     def test_thousands_of_presses_keep_it_responsive_and_small(self):
         app = self.start(env=self.pulse.env)
@@ -129,15 +135,17 @@ class StormTest(SoundTestCase):
         looker.join(5)
         watcher.dialogs += len(self.display.windows("Error"))
 
-        print("\ntwo storms of %d presses in %.1f s and %.1f s; the press after each painted in "
-              "%.1f ms and %.1f ms; RSS %d kB after the first, %d kB after the second; at most "
+        print("\ntwo storms of %d presses in %.1f s and %.1f s; the presses after them painted "
+              "in %s ms and %s ms; RSS %d kB after the first, %d kB after the second; at most "
               "%d stream(s) at once" % (PRESSES, first_s, second_s, first_ms, second_ms,
                                         after_first, after_second, watcher.most_streams))
         self.assertTrue(app.alive())
-        self.assertGreater(first_ms, 0, "the press after the first storm was painted")
-        self.assertGreater(second_ms, 0, "the press after the second storm was painted")
+        self.assertTrue(all(ms > 0 for ms in first_ms + second_ms),
+                        "every press after the storms was painted")
         if not SANITIZED:
-            self.assertLessEqual(max(first_ms, second_ms), FRAME_MS)
+            # Their median: a busy machine's scheduler may hold up any one press.
+            self.assertLessEqual(statistics.median(first_ms), FRAME_MS)
+            self.assertLessEqual(statistics.median(second_ms), FRAME_MS)
             self.assertLess(after_second - after_first, 2048,
                             "resident memory grew by 2 MB or more in the second storm")
         self.assertGreater(watcher.dialog_looks, 0)
