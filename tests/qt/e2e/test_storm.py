@@ -143,11 +143,11 @@ class StormTest(SoundTestCase):
         self.assertTrue(all(ms > 0 for ms in first_ms + second_ms),
                         "every press after the storms was painted")
         if not SANITIZED:
+            self.assertLess(after_second - after_first, 2048,
+                            "resident memory grew by 2 MB or more in the second storm")
             # Their median: a busy machine's scheduler may hold up any one press.
             self.assertLessEqual(statistics.median(first_ms), FRAME_MS)
             self.assertLessEqual(statistics.median(second_ms), FRAME_MS)
-            self.assertLess(after_second - after_first, 2048,
-                            "resident memory grew by 2 MB or more in the second storm")
         self.assertGreater(watcher.dialog_looks, 0)
         self.assertEqual(watcher.dialogs, 0, "the error dialog appeared")
         self.assertLessEqual(watcher.most_streams, 1, "two recordings played at once")
