@@ -19,6 +19,9 @@ HEAD = (places.HEAD, (362, 56, 60, 26))     # press point, then the rectangle it
 NECK = (places.NECK, (340, 115, 56, 11))
 FIRST_PRESS_S = 0.3  # after the window shows
 PROBE_SETTLE_S = 0.15  # the probe moves the pointer this long before it presses
+# The rows of measure() that the busy machine's rows set beside their quiet figures.
+PAINT_VOICE_ON = "press -> name painted (voice on)"
+LATER_PRESS = "later press -> first loud samples at the monitor"
 
 
 class MonitorReader(threading.Thread):
@@ -176,10 +179,9 @@ def measure(rounds):
         print("first presses at", " ".join("%.3f" % t for t in offsets),
               "s after the window showed")
     return [
-        ("press -> name painted (voice on)", paint, None, 8.0),
+        (PAINT_VOICE_ON, paint, None, 8.0),
         ("press -> name painted (voice off)", silent, None, 8.0),
-        ("later press -> first loud samples at the monitor", later, ("pacat", base_later),
-         50.0),
+        (LATER_PRESS, later, ("pacat", base_later), 50.0),
         ("first press 0.3 s after the window shows -> first loud samples", first,
          ("pacat", base_first), 1.5 * median(later)),
     ]

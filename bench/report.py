@@ -1,7 +1,11 @@
-"""Every benchmark in one table: each figure with its baseline and its aim."""
+"""Every benchmark in one table: each figure with its baseline and its aim.
+
+    report.py           every row
+    report.py --presses only the presses, quiet and with every core busy"""
 
 import os
 import statistics
+import sys
 
 import exe_size
 import press_latency
@@ -9,10 +13,19 @@ import sound_windows
 import startup
 import startup_windows
 import web_page
+from harness.busy import BusyLoops, cores
+
+FRAME_MS = 1000 / 60
+# A press on a busy machine: its name within one frame of a 60 Hz screen, its
+# first samples within this many times the quiet machine's.
+BUSY_SOUND_RATIO = 1.5
 
 
-def main():
-    runs = int(os.environ.get("CIALO_BENCH_RUNS", "40"))
+def rounds():
+    return int(os.environ.get("CIALO_BENCH_ROUNDS", "15"))
+
+
+def startup_rows(runs):
     rows = []
     linux = startup.measure(runs)
     (ms, kb), (base_ms, base_kb) = linux["cialo"], linux["minimal Qt window"]
@@ -28,13 +41,41 @@ def main():
     for name, size, minimal, aim in exe_size.measure():
         rows.append(("cialo.exe %s, stripped (MB)" % name, size,
                      "minimal Win32 window %.2f" % minimal, "", "<= %.1f" % aim))
+    return rows
+
+
+def busy_rows(what, quiet_paint, busy_paint, quiet_sound, busy_sound):
+    """The same presses with one busy loop per core beside them."""
+    beside = "every core busy (%d loops)" % cores()
+    paint, sound = press_latency.median(busy_paint), press_latency.median(busy_sound)
+    quiet = press_latency.median(quiet_sound)
+    return [
+        ("%s press -> name painted, %s (ms, median)" % (what, beside), paint,
+         "quiet %.1f" % press_latency.median(quiet_paint), "", "<= %.1f" % FRAME_MS),
+        ("%s press -> first samples, %s (ms, median)" % (what, beside), sound,
+         "quiet %.1f" % quiet, "%.2fx" % (sound / quiet), "<= %.2fx" % BUSY_SOUND_RATIO),
+    ]
+
+
+def windows_press_rows():
     # The sink hands on samples in steps of about 12 ms: twice the presses for a steady median.
-    sounds = sound_windows.measure(2 * int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
+    presses = 2 * rounds()
+    sounds, painted = sound_windows.measure(presses)
+    with BusyLoops():
+        busy_sounds, busy_painted = sound_windows.measure(presses)
     cialo = statistics.median(sounds["cialo.exe"])
     base = statistics.median(sounds["minimal PlaySoundA window"])
-    rows.append(("Windows press -> first samples, 64-bit Wine (ms)", cialo,
-                 "minimal PlaySoundA window %.1f" % base, "%.2fx" % (cialo / base), "<= 1.20x"))
-    presses = press_latency.measure(int(os.environ.get("CIALO_BENCH_ROUNDS", "15")))
+    rows = [("Windows press -> first samples, 64-bit Wine (ms)", cialo,
+             "minimal PlaySoundA window %.1f" % base, "%.2fx" % (cialo / base), "<= 1.20x")]
+    return rows + busy_rows("Windows 64-bit Wine", painted, busy_painted, sounds["cialo.exe"],
+                            busy_sounds["cialo.exe"])
+
+
+def linux_press_rows():
+    presses = press_latency.measure(rounds())
+    with BusyLoops():
+        busy = {name: values for name, values, _, _ in press_latency.measure(rounds())}
+    rows = []
     for name, values, baseline, aim in presses:
         base = ""
         if baseline:
@@ -44,8 +85,19 @@ def main():
             name += ", %d of %d not heard" % (unheard, len(values))
         rows.append((name + " (ms, median)", press_latency.median(values), base, "",
                      "<= %.1f" % aim))
+    quiet = {name: values for name, values, _, _ in presses}
+    paint, later = press_latency.PAINT_VOICE_ON, press_latency.LATER_PRESS
+    return rows + busy_rows("Linux", quiet[paint], busy[paint], quiet[later], busy[later])
 
-    rows += web_page.measure(max(10, runs // 2))
+
+def main():
+    runs = int(os.environ.get("CIALO_BENCH_RUNS", "40"))
+    only_presses = sys.argv[1:] == ["--presses"]
+    rows = [] if only_presses else startup_rows(runs)
+    rows += windows_press_rows()
+    rows += linux_press_rows()
+    if not only_presses:
+        rows += web_page.measure(max(10, runs // 2))
 
     print("%-76s %10s  %-32s %7s  %s" % ("measure", "cialo", "baseline", "ratio", "aim"))
     for name, value, baseline, ratio, aim in rows:

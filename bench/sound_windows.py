@@ -14,13 +14,14 @@ import time
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from harness import App, Display, PulseServer
 from harness import places
-from press_latency import MonitorReader
+from press_latency import MonitorReader, median
 
 LOADER = "/usr/lib/wine/wine64"
 
 
 def measure(presses):
-    """{program: [milliseconds from press to first samples]}, `presses` of each."""
+    """{program: [milliseconds from press to first samples]}, `presses` of each,
+    and the milliseconds from each of cialo.exe's presses to its name painted."""
     windows = os.environ.get("CIALO_WINDOWS_BUILD", os.path.join(ROOT, "build", "windows64"))
     probe = os.path.join(windows, "tests", "win32", "xinput", "press_probe")
     # What each program is, where it is pressed and where that press paints.
@@ -34,6 +35,7 @@ def measure(presses):
     subprocess.run([os.path.join(ROOT, "cmake", "wine-run"), "--arch=win64", "--init", prefix],
                    check=True)
     results = {name: [] for name in programs}
+    painted = []
     blocks = 3
     with Display() as display, PulseServer() as pulse:
         env = dict(display.env, WINEPREFIX=prefix, WINEARCH="win64", WINELOADER=LOADER,
@@ -52,30 +54,33 @@ def measure(presses):
                     out = subprocess.run([probe, str(app.window), "1", str(x), str(y),
                                           *[str(v) for v in rect]], env=display.env,
                                          capture_output=True, text=True, check=True)
-                    pressed = float(out.stdout.split()[0])
+                    pressed, painted_ms = (float(v) for v in out.stdout.split()[:2])
                     time.sleep(1.1)  # the word ends before the next press
                     heard = reader.first_sound_after(pressed)
                     if press > 0 and heard is not None:
                         results[name].append((heard - pressed) * 1000)
+                    if press > 0 and name == "cialo.exe":
+                        painted.append(painted_ms if painted_ms >= 0 else None)
                 display.xdotool("windowactivate", "--sync", app.window, "key", "--clearmodifiers",
                                 "alt+F4")
                 if app.wait(10) is None:
                     app.close()
         reader.stop()
         subprocess.run(["wineserver", "-k"], env=env, check=False)
-    return results
+    return results, painted
 
 
 def main():
     rounds = 2 * int(os.environ.get("CIALO_BENCH_ROUNDS", "15"))
-    results = measure(rounds)
+    results, painted = measure(rounds)
     base = statistics.median(results["minimal PlaySoundA window"])
     print("%-28s %22s %8s %8s" % ("Windows sound (%d presses)" % rounds,
                                   "press -> samples ms", "max", "ratio"))
     for name, ms in results.items():
         print("%-28s %22.1f %8.1f %8.2f" % (name, statistics.median(ms), max(ms),
                                             statistics.median(ms) / base))
-    print("aim: within 1.20 of the minimal PlaySoundA window")
+    print("aim: within 1.20 of the minimal PlaySoundA window; cialo.exe's name painted in "
+          "%.1f ms (median)" % median(painted))
 
 
 if __name__ == "__main__":

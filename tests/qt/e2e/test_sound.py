@@ -74,10 +74,12 @@ class SoundTest(SoundTestCase):
         rec = self.pulse.record()
         app = self.start(env=self.pulse.env)
         app.click(*HEAD)
-        time.sleep(1.2)
+        # A busy machine connects to the sound server later: slow, not silent.
+        head = recording_samples("glowa")[SKIP:SKIP + 2000]
+        heard = wait_until(lambda: find(head, rec.samples()) >= 0, timeout=5, interval=0.2)
         got = rec.stop()
-        self.assertGreaterEqual(find(recording_samples("glowa")[SKIP:SKIP + 2000], got), 0,
-                                "the first press was heard")
+        self.assertTrue(heard, "the first press was heard")
+        self.assertGreaterEqual(find(head, got), 0)
         self.assertEqual(self.display.windows("Error"), [])
 
     def test_every_press_of_a_series_is_heard(self):
@@ -100,9 +102,13 @@ class SoundTest(SoundTestCase):
         app = self.start_with_sound()
         glowa, szyja = recording_samples("glowa"), recording_samples("szyja")
         rec = self.pulse.record()
+        # The gap between the presses as they were made: on a busy machine
+        # xdotool itself can take longer than the pause between them.
+        head_from = time.monotonic()
         app.click(*HEAD)
         time.sleep(0.25)
         app.click(*NECK)
+        gap = time.monotonic() - head_from
         time.sleep(1.5)
         got = rec.stop()
         g = find(glowa[SKIP:SKIP + 500], got)
@@ -110,7 +116,8 @@ class SoundTest(SoundTestCase):
         self.assertGreaterEqual(g, 0)
         self.assertGreater(s, g)
         played = s - g
-        self.assertLess(played, 22050 * 0.6, "the neck followed the head within its press gap")
+        self.assertLess(played, 22050 * (gap + 0.35),
+                        "the neck followed the head within its press gap of %.2f s" % gap)
         # What the head would have said next never reaches the sink.
         # (From the first sound after the cut: on a busy machine the cut may fall
         # just before a pause between the head's syllables.)

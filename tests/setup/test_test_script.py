@@ -1,0 +1,159 @@
+"""scripts/test, in a copy of the tree whose set-up, cmake and ctest only say
+what they were asked: every preset runs whatever failed before it, the script
+fails at the end naming those that failed, and --busy runs the presets beside
+one busy loop per core, which end with the script however it ends."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+PRESETS = ["default", "clang", "asan", "windows", "windows64", "web", "reproducible"]
+
+# Logs its arguments; fails where FAIL names the preset; under --busy, first
+# counts the busy loops, waiting a while for as many as COUNT_LOOPS.
+FAKE_CTEST = r"""#!/usr/bin/env bash
+preset=$2
+echo "ctest $*" >>"$LOG"
+if [ -n "${COUNT_LOOPS:-}" ]; then
+  for _ in $(seq 100); do
+    # The loops and the process that owns them.
+    loops=$(($(pgrep -c -f "$TREE/tests/harness/busy.py") - 1))
+    [ "$loops" -ge "$COUNT_LOOPS" ] && break
+    sleep 0.1
+  done
+  echo "loops $preset $loops" >>"$LOG"
+fi
+# HANG: it runs until the script that started it is gone.
+if [ -n "${HANG:-}" ]; then
+  while kill -0 "$PPID" 2>/dev/null; do sleep 0.05; done
+fi
+[[ " ${FAIL:-} " != *" $preset "* ]]
+"""
+FAKE_CMAKE = """#!/usr/bin/env bash
+echo "cmake $*" >>"$LOG"
+# cmake --build --preset NAME: the build fails where FAIL_BUILD names it.
+[ "$1" != --build ] || [[ " ${FAIL_BUILD:-} " != *" $3 "* ]]
+"""
+
+
+def busy_loops_of(tree):
+    r = subprocess.run(["pgrep", "-f", os.path.join(tree, "tests", "harness", "busy.py")],
+                       capture_output=True, text=True)
+    return r.stdout.split()
+
+
+class TestScriptTest(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="cialo-test-script-")
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+        self.tree = os.path.join(self.work, "tree")
+        os.makedirs(os.path.join(self.tree, "scripts"))
+        os.makedirs(os.path.join(self.tree, "tests", "harness"))
+        shutil.copy(os.path.join(SOURCE, "scripts", "test"), os.path.join(self.tree, "scripts"))
+        shutil.copy(os.path.join(SOURCE, "tests", "harness", "busy.py"),
+                    os.path.join(self.tree, "tests", "harness"))
+        bin_dir = os.path.join(self.work, "bin")
+        os.makedirs(bin_dir)
+        for path, text in ((os.path.join(bin_dir, "ctest"), FAKE_CTEST),
+                           (os.path.join(bin_dir, "cmake"), FAKE_CMAKE),
+                           (os.path.join(self.tree, "scripts", "setup"), "#!/bin/sh\n")):
+            with open(path, "w") as f:
+                f.write(text)
+            os.chmod(path, 0o755)
+        self.log = os.path.join(self.work, "log")
+        self.env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], LOG=self.log,
+                        TREE=self.tree)
+        self.env.pop("CI", None)
+        self.addCleanup(self.end_busy_loops)
+
+    def end_busy_loops(self):
+        for pid in busy_loops_of(self.tree):
+            try:
+                os.kill(int(pid), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    def script(self, *args, **env):
+        return subprocess.Popen([os.path.join(self.tree, "scripts", "test"), *args],
+                                env=dict(self.env, **env), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+
+    def lines(self, word):
+        with open(self.log) as f:
+            return [line.split()[1:] for line in f if line.split()[0] == word]
+
+    def presets_tested(self):
+        return [words[1] for words in self.lines("ctest")]
+
+    def test_every_preset_runs_and_the_failures_are_named_at_the_end(self):
+        cases = (
+            ({}, 0, []),
+            ({"FAIL": "default"}, 1, ["default"]),
+            ({"FAIL": "asan web"}, 1, ["asan", "web"]),
+            ({"FAIL_BUILD": "windows"}, 1, ["windows (build)"]),
+        )
+        for env, code, named in cases:
+            with self.subTest(env=env):
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                script = self.script(**env)
+                out, err = script.communicate(timeout=60)
+                self.assertEqual(script.returncode, code, out + err)
+                built = [p for p in PRESETS if p != "windows" or "FAIL_BUILD" not in env]
+                self.assertEqual(self.presets_tested(), built)
+                if named:
+                    self.assertIn("FAILED after", err)
+                    self.assertIn(": " + " ".join(named) + "\n", err)
+                else:
+                    self.assertIn("every preset passed", out)
+
+    def test_the_tests_of_a_preset_run_as_many_at_a_time_as_there_are_cores(self):
+        script = self.script()
+        script.communicate(timeout=60)
+        cores = str(len(os.sched_getaffinity(0)))
+        for words in self.lines("ctest")[:-1]:  # the release artefacts run alone
+            self.assertEqual(words[2:4], ["--parallel", cores], words)
+
+    def test_busy_runs_every_preset_beside_one_loop_per_core_and_ends_them(self):
+        cores = len(os.sched_getaffinity(0))
+        script = self.script("--busy", COUNT_LOOPS=str(cores))
+        out, err = script.communicate(timeout=240)
+        self.assertEqual(script.returncode, 0, out + err)
+        self.assertEqual(self.lines("loops"),
+                         [[p, str(cores)] for p in PRESETS])
+        self.assertEqual(self.presets_tested(), PRESETS, "--busy is not handed to ctest")
+        self.assertTrue(_gone(lambda: busy_loops_of(self.tree)), "the loops ended")
+
+    def test_without_the_switch_nothing_spins(self):
+        script = self.script(HANG="1")
+        self.assertTrue(_gone(lambda: not os.path.exists(self.log)), "ctest runs")
+        time.sleep(0.5)
+        self.assertEqual(busy_loops_of(self.tree), [])
+        script.kill()
+        script.wait(10)
+
+    def test_the_loops_end_when_the_script_is_killed(self):
+        script = self.script("--busy", HANG="1")
+        self.assertTrue(_gone(lambda: not busy_loops_of(self.tree)), "the loops started")
+        script.send_signal(signal.SIGKILL)
+        script.wait(10)
+        self.assertTrue(_gone(lambda: busy_loops_of(self.tree)), "the loops ended")
+
+
+def _gone(what, timeout=10):
+    """Whether `what` gives nothing within `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while what():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+if __name__ == "__main__":
+    unittest.main()
