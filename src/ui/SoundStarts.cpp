@@ -1,5 +1,6 @@
 #include "ui/SoundStarts.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,7 @@ struct SoundStarts::Start {
   std::optional<bool> answer;  // under the shared mutex
   bool pressWaiting = true;    // under the shared mutex
   bool givenUp = false;
+  std::chrono::steady_clock::time_point givesUpAt;
   std::function<void()> refused;
 };
 
@@ -78,8 +80,15 @@ void SoundStarts::play(std::string_view name, std::function<void()> refused) {
     if (!*answer && start->refused) std::exchange(start->refused, nullptr)();
     return;
   }
-  host_.after(kSoundGivesUpAfter, [shared = shared_, number = start->number] {
-    if (shared->owner != nullptr) shared->owner->givingUp(number);
+  start->givesUpAt = host_.now() + kSoundGivesUpAfter;
+  if (!watching_) watch();
+}
+
+void SoundStarts::watch() {
+  watching_ = true;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(newest_->givesUpAt - host_.now());
+  host_.after(std::max(left, std::chrono::milliseconds(0)), [shared = shared_] {
+    if (shared->owner != nullptr) shared->owner->timeIsUp();
   });
 }
 
@@ -93,13 +102,15 @@ void SoundStarts::answered(std::uint64_t number, bool started) {
   }
 }
 
-void SoundStarts::givingUp(std::uint64_t number) {
-  if (!newest_ || newest_->number != number) return;
+void SoundStarts::timeIsUp() {
+  watching_ = false;
+  if (!newest_ || newest_->givenUp) return;
   Start& start = *newest_;
   {
     std::lock_guard lock(shared_->mutex);
     if (start.answer) return;  // its answer is on its way to answered()
   }
+  if (host_.now() < start.givesUpAt) return watch();  // a newer press came meanwhile
   start.givenUp = true;
   // Nothing of a start given up on is heard when the system wakes up.
   host_.stopSound();

@@ -43,6 +43,9 @@ class SoundHost {
   virtual void post(std::function<void()> task) = 0;
   // Runs `task` on the window's thread after `delay`; called there.
   virtual void after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
+  virtual std::chrono::steady_clock::time_point now() const {
+    return std::chrono::steady_clock::now();
+  }
 };
 
 // The one rule for a press's sound on every back end: a slow start is not a
@@ -67,11 +70,14 @@ class SoundStarts {
   struct Shared;
   struct Start;
   void answered(std::uint64_t number, bool started);
-  void givingUp(std::uint64_t number);
+  // One timer at most, however many presses wait: it follows the newest start.
+  void watch();
+  void timeIsUp();
 
   SoundHost& host_;
   std::shared_ptr<Shared> shared_;
   std::shared_ptr<Start> newest_;
+  bool watching_ = false;
 };
 
 }  // namespace ui

@@ -55,6 +55,7 @@ class Host final : public ui::SoundHost {
     delays.push_back(delay);
     timers.push_back(std::move(task));
   }
+  Clock::time_point now() const override { return clock; }
 
   // Answers the oldest start still waiting, as the system's own thread would.
   void answerNext(bool started) {
@@ -74,7 +75,9 @@ class Host final : public ui::SoundHost {
     }
     for (auto& task : tasks) task();
   }
+  // The bound passes: the clock moves on by it, and the timers run.
   void runTimers() {
+    clock += ui::kSoundGivesUpAfter;
     auto due = std::move(timers);
     timers.clear();
     for (auto& task : due) task();
@@ -86,6 +89,7 @@ class Host final : public ui::SoundHost {
   ~Host() override { joinThreads(); }
 
   std::vector<std::string> journal;
+  Clock::time_point clock = Clock::now();
   std::vector<milliseconds> delays;
   std::vector<std::function<void()>> timers;
   std::mutex mutex;
@@ -223,6 +227,23 @@ TEST(SoundStarts, ANewerPressReplacesWhatAnOlderOnesAnswerSays) {
   p.host.answerNext(true);
   p.host.runPosted();
   EXPECT_EQ(p.host.journal.back(), "stop");
+}
+
+TEST(SoundStarts, OneTimerFollowsTheNewestStartHoweverManyWait) {
+  Press p;
+  p.play("glowa");
+  p.host.clock += ui::kSoundGivesUpAfter / 2;
+  for (int i = 0; i < 1000; ++i) p.play("szyja");
+  EXPECT_EQ(p.host.timers.size(), 1u) << "no timer per press";
+  auto due = std::move(p.host.timers);
+  p.host.timers.clear();
+  p.host.clock += ui::kSoundGivesUpAfter / 2;
+  due.front()();  // the head's bound: the newest press has half of its own left
+  EXPECT_EQ(p.refusals, 0);
+  ASSERT_EQ(p.host.delays.size(), 2u);
+  EXPECT_EQ(p.host.delays.back(), ui::kSoundGivesUpAfter / 2) << "watched on until its own";
+  p.host.runTimers();
+  EXPECT_EQ(p.refusals, 1);
 }
 
 TEST(SoundStarts, AnswersAndTimersAfterTheStartsHaveGoneAreDropped) {
