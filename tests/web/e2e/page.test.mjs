@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {launch, openPage} from '../browser.mjs';
-import {box, click, colours, LISTEN, near, recordingFrames, tap, trunk, visibleNames} from '../page.mjs';
+import {click, colours, LISTEN, near, pointOf, recordingFrames, shownBox, tap, trunk, visibleNames} from '../page.mjs';
 import {serve} from '../serve.mjs';
 
 const SITE = process.env.CIALO_SITE;
@@ -40,21 +40,21 @@ describe('the first frame', () => {
       Button1: [217 + 62, 127 + 151, 88, 30], Image3: [217 + 62, 127 + 8, 88, 80],
     };
     for (const [name, [left, top, width, height]] of Object.entries(designed)) {
-      assert.deepEqual(await box(page, name), {left, top, width, height}, name);
+      assert.deepEqual(await shownBox(page, name), {left, top, width, height}, name);
     }
     for (const [name, left, top] of [['CBGlos', 217 + 80, 127 + 190], ['LWebLink1', 217 + 48, 127 + 121],
                                      ['Label1', 217 + 32, 127 + 97]]) {
-      const b = await box(page, name);
+      const b = await shownBox(page, name);
       assert.deepEqual([b.left, b.top], [left, top], name);
       assert.ok(b.width > 0 && b.height > 0, `${name} as large as its text`);
     }
     assert.deepEqual(await visibleNames(page), []);
     const face = await page.$eval('[data-name="BBrzuch"]', (e) =>
       getComputedStyle(e).backgroundColor.match(/\d+/g).map(Number));
-    const [green, far, corner, outlineLeft, outlineTop, fill, logoCorner, link] = await colours(page, [
-      [5, 5], [600, 440], [283, 54], [283, 54 + 32], [283 + 36, 54 + 1], [283 + 36, 54 + 32],
-      [217 + 63, 127 + 9], [217 + 50, 127 + 133],
-    ]);
+    const onScreen = [[5, 5], [600, 440], [283, 54], [283, 54 + 32], [283 + 36, 54 + 1], [283 + 36, 54 + 32],
+                      [217 + 63, 127 + 9], [217 + 50, 127 + 133]];
+    const [green, far, corner, outlineLeft, outlineTop, fill, logoCorner, link] = await colours(
+      page, await Promise.all(onScreen.map(async ([x, y]) => Object.values(await pointOf(page, 'Form1', x, y)))));
     assert.deepEqual(green, [0, 128, 0]);
     assert.deepEqual(far, [0, 128, 0]);
     assert.deepEqual(corner, [0, 128, 0], 'the head box\'s corner is the window\'s');
@@ -83,11 +83,11 @@ describe('pressing the figure', () => {
 
   test('a touch names every part, and thickens the head\'s outline', async () => {
     const {page, context} = await openPage(browser, address, {touch: true});
-    const head = await box(page, 'SGlowa');
+    const inside = Object.values(await pointOf(page, 'SGlowa', 3, 32));
     for (const [part, x, y, label] of PARTS) {
       await tap(page, part, x, y);
       assert.deepEqual(await visibleNames(page), [label], `${part} by a touch`);
-      const [inner] = await colours(page, [[head.left + 3, head.top + 32]]);
+      const [inner] = await colours(page, [inside]);
       assert.equal(near(inner, [0, 0, 0], 60), part === 'SGlowa', `outline 3 pixels in after ${part}`);
     }
     await tap(page, 'Button1', 10, 10);
@@ -171,7 +171,8 @@ describe('the link', () => {
     await click(page, 'LWebLink1', 5, 5);
     await click(page, 'Image3', 40, 40);
     await click(page, 'Image3', 40, 40, 'right');
-    await page.mouse.dblclick((await box(page, 'LWebLink1')).left + 5, (await box(page, 'LWebLink1')).top + 5);
+    const onLink = await pointOf(page, 'LWebLink1', 5, 5);
+    await page.mouse.dblclick(onLink.x, onLink.y);
     await page.waitForTimeout(300);
     await Promise.all(opened.map((tab) => tab.waitForLoadState()));
     assert.deepEqual(opened.map((tab) => tab.url()), Array(3).fill(`http://${link}/`));
