@@ -31,8 +31,8 @@ mergeInto(LibraryManager.library, {
       var width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
       var scale = Math.min(width / w, height / h);
       WebPage.scale = scale;
-      root.style.transform = 'translate(' + Math.floor((width - w * scale) / 2) + 'px, ' +
-                             Math.floor((height - h * scale) / 2) + 'px) scale(' + scale + ')';
+      root.style.transform = 'translate(' + Math.round((width - w * scale) / 2) + 'px, ' +
+                             Math.round((height - h * scale) / 2) + 'px) scale(' + scale + ')';
     },
     controlOf: function(node) {
       while (node && node !== document) {
