@@ -127,22 +127,27 @@ describe('the link under a finger', () => {
       await settled(1);
       await tap(page, 'Image3', 40, 40);
       await settled(2);
-      // Two taps as quick as a child's double tap.
+      // Two taps as quick as a child's double tap. A real tab would hold the
+      // second tap up while it opens, so the page's tabs are only counted now.
+      await Promise.all(opened.map((tab) => tab.close()));
       await page.evaluate(() => {
         window.taps = [];
+        window.tabs = 0;
         addEventListener('pointerdown', (event) => window.taps.push(event.timeStamp), true);
+        window.open = () => ({opener: window, count: ++window.tabs});
       });
       const onLink = await pointOf(page, 'LWebLink1', 8, 6);
       const cdp = await context.newCDPSession(page);
       for (const type of ['touchStart', 'touchEnd', 'touchStart', 'touchEnd']) {
         await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{...onLink, id: 1}]});
       }
-      const [first, second] = await page.evaluate(() => window.taps);
+      await page.waitForTimeout(700);
+      const [[first, second], tabs] = await page.evaluate(() => [window.taps, window.tabs]);
       if (second - first < 500) {
-        await settled(3);
+        assert.equal(tabs, 1, `${device}: a double tap ${Math.round(second - first)} ms apart`);
       } else {
         t.diagnostic(`${device}: the machine took ${Math.round(second - first)} ms between the taps`);
-        await settled(4);
+        assert.equal(tabs, 2);
       }
       await context.close();
     });

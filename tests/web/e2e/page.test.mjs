@@ -197,11 +197,46 @@ describe('the link', () => {
     await box_.waitFor({state: 'detached'});
     await click(page, 'BLReka', 65, 16);
     assert.deepEqual(await visibleNames(page), ['LLReka'], 'the program goes on');
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
     await click(page, 'Image3', 40, 40);
     await page.locator('dialog[open]').getByRole('button', {name: 'Cancel'}).click();
     await page.waitForFunction(() => document.documentElement.dataset.state === 'ended');
-    assert.equal(await page.locator('body').innerText(), 'ended');
+    assert.equal(await page.locator('body p').innerText(), 'Program został zakończony.');
+    await page.waitForTimeout(300);
+    assert.deepEqual(errors, [], 'nothing thrown through the page');
+    await page.getByRole('button', {name: 'Uruchom ponownie'}).click();
+    await page.waitForSelector('[data-name="BSzyja"]');
+    await click(page, 'BLNoga', 20, 100);
+    assert.deepEqual(await visibleNames(page), ['LLNoga'], 'the program runs again');
     await context.close();
+  });
+
+  test('a press held past the browser\'s moment for new tabs still opens the address', async () => {
+    const blocking = await launch({popups: true});
+    try {
+      const {page, context, opened} = await openPage(blocking, address, {device: {
+        viewport: {width: 1366, height: 768}, hasTouch: true}});
+      const link = await page.$eval('[data-name="LWebLink1"]', (e) => e.textContent);
+      // A finger's lift lets the page open a tab however long it was down.
+      const cdp = await context.newCDPSession(page);
+      const onLink = await pointOf(page, 'LWebLink1', 5, 5);
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{...onLink, id: 1}]});
+      await page.waitForTimeout(5500);
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      for (let waited = 0; opened.length < 1 && waited < 10000; waited += 100) await page.waitForTimeout(100);
+      assert.equal(opened.length, 1, 'a tab for the long touch');
+      // The mouse's release gives no such moment: the page goes to the address.
+      await page.mouse.move(onLink.x, onLink.y);
+      await page.mouse.down();
+      await page.waitForTimeout(5500);
+      await Promise.all([page.waitForURL(`http://${link}/`), page.mouse.up()]);
+      assert.equal(await page.title(), 'elsewhere');
+      assert.equal(opened.length, 1);
+      await context.close();
+    } finally {
+      await blocking.close();
+    }
   });
 });
 

@@ -73,12 +73,21 @@ test('a new build shows within two reloads, its cache named after every file it 
     for (; reloads < 2 && (await shown()) !== 'new'; ++reloads) {
       await page.reload();
       await page.waitForSelector('[data-name="BSzyja"]');
-      // The new worker takes over once it has everything in its cache.
-      await page.waitForFunction(async (name) => (await caches.keys()).includes(name) &&
-                                   navigator.serviceWorker.controller !== null, `cialo-${next}`);
+      // The new worker takes over once it has everything in its cache; the
+      // old cache goes then.
+      const takenOver = (name) => page.evaluate(async (name) => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const keys = await caches.keys();
+        return !registration.installing && !registration.waiting &&
+               registration.active?.state === 'activated' && keys.length === 1 && keys[0] === name;
+      }, name);
+      for (let waited = 0; !(await takenOver(next)); waited += 200) {
+        assert.ok(waited < 60000, 'the new worker takes over');
+        await page.waitForTimeout(200);
+      }
     }
     assert.equal(await shown(), 'new', `after ${reloads} reloads`);
-    assert.deepEqual(await page.evaluate(() => caches.keys()), [`cialo-${next}`], 'the old cache goes');
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [next], 'the old cache goes');
     const icon = await page.evaluate(async () =>
       (await (await caches.open((await caches.keys())[0])).match('icons/cialo-192.png')).arrayBuffer()
         .then((b) => b.byteLength));
