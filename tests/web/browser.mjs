@@ -5,7 +5,8 @@ import {chromium} from 'playwright-core';
 export const CHROMIUM = process.env.CIALO_CHROMIUM || '/usr/bin/chromium';
 
 // With `popups`, the browser blocks new tabs as it does for its users: only
-// in the moments after the user's press, key or lifted finger may a page open one.
+// in the moments after the user's press, key or lifted finger may a page open
+// one. With `autoplay: false`, sound waits for such a moment as it does for them.
 export function launch(options = {}) {
   return chromium.launch({
     executablePath: CHROMIUM,
@@ -13,7 +14,8 @@ export function launch(options = {}) {
     ignoreDefaultArgs: options.popups ? ['--disable-popup-blocking'] : [],
     args: [
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--disable-quic', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
+      '--no-first-run', '--disable-quic', '--disable-gpu',
+      ...(options.autoplay === false ? [] : ['--autoplay-policy=no-user-gesture-required']),
       ...(options.args || []),
     ],
   });

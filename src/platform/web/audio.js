@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // A browser starts sound only once the user has pressed, typed or lifted a
-  // finger on the page: each such moment lets a waiting context go on.
+  // finger on the page: a context asked before then goes on at that moment.
   web_audio_resume__deps: ['$WebAudio'],
   web_audio_resume: function() {
     var context = WebAudio.context;

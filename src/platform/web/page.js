@@ -148,6 +148,10 @@ mergeInto(LibraryManager.library, {
       root.addEventListener('pointerdown', function(event) {
         if (event.pointerType === 'mouse') return;
         event.preventDefault();
+        // A browser lets sound start at the first lift of a finger, not at
+        // its touch: asked now, the sound starts at that lift before anything
+        // else runs for it.
+        _web_audio_resume();
         if (page.busy()) return;
         var id = page.controlOf(event.target);
         if (!page.touches[event.pointerId]) page.touching++;
@@ -188,6 +192,7 @@ mergeInto(LibraryManager.library, {
       }, true);
       root.addEventListener('keydown', function(event) {
         if (page.busy()) return;
+        _web_audio_resume();
         var id = page.controlOf(document.activeElement);
         if (event.key === 'Tab') {
           event.preventDefault();
@@ -199,7 +204,6 @@ mergeInto(LibraryManager.library, {
       });
       root.addEventListener('keyup', function(event) {
         if (page.busy()) return;
-        _web_audio_resume();
         if (event.key !== ' ') return;
         event.preventDefault();
         var id = page.controlOf(document.activeElement);

@@ -164,6 +164,88 @@ describe('the voice', () => {
   });
 });
 
+describe('the first sound', () => {
+  // As the browser gives it its users: no sound before their first press, key
+  // or lifted finger. Nothing is asked of the page until the sound has
+  // started: the test's own scripts would count as the user's.
+  let strict;
+  before(async () => { strict = await launch({autoplay: false}); });
+  after(async () => { await strict?.close(); });
+
+  const watch = () => {
+    const note = (what) => console.log(`sound: ${what}`);
+    const Context = window.AudioContext;
+    window.AudioContext = function(...args) {
+      const context = new Context(...args);
+      context.addEventListener('statechange', () => note(`context ${context.state} at ${context.currentTime.toFixed(2)}`));
+      return context;
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function(...args) {
+      note('start');
+      return start.apply(this, args);
+    };
+    for (const type of ['pointerdown', 'pointerup', 'keydown', 'keyup']) {
+      addEventListener(type, () => note(type), true);
+    }
+    const ready = setInterval(() => {
+      const leg = document.querySelector('[data-name="BPNoga"]');
+      const main = document.querySelector('main');
+      if (!leg || !main.style.transform) return;
+      clearInterval(ready);
+      const box = leg.getBoundingClientRect(), scale = main.getBoundingClientRect().width / main.offsetWidth;
+      note(`ready ${box.left + 20.5 * scale} ${box.top + 100.5 * scale}`);
+    }, 50);
+  };
+
+  async function openQuiet(device) {
+    const context = await strict.newContext(device);
+    await context.addInitScript(watch);
+    const page = await context.newPage();
+    const heard = [];
+    let told;
+    const said = (what) => new Promise((resolve) => { told = {what, resolve}; });
+    page.on('console', (message) => {
+      const text = message.text();
+      if (!text.startsWith('sound: ')) return;
+      heard.push(text.slice(7));
+      if (told && text.slice(7).startsWith(told.what)) told.resolve(text.slice(7));
+    });
+    const ready = said('ready');
+    await page.goto(address);
+    const [x, y] = (await ready).split(' ').slice(1).map(Number);
+    return {context, page, heard, said, at: {x, y}};
+  }
+  const running = (heard) => heard.filter((e) => !e.startsWith('context suspended') && e !== 'start' &&
+                                            !e.startsWith('ready'));
+
+  test('a first touch starts its part\'s sound as the finger lifts, from the sound\'s start', async () => {
+    const {context, heard, said, at} = await openQuiet({viewport: {width: 1024, height: 768}, hasTouch: true,
+                                                         isMobile: true});
+    const cdp = await context.newCDPSession(await context.pages()[0]);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{...at, id: 1}]});
+    await new Promise((wait) => setTimeout(wait, 300));
+    const started = said('context running');
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    const state = await started;
+    assert.ok(heard.indexOf('start') > heard.indexOf('pointerdown'), heard.join(', '));
+    assert.deepEqual(running(heard), ['pointerdown', 'pointerup', state], 'nothing before the lift');
+    assert.ok(Number(state.split(' at ')[1]) < 0.5, `the recording plays from its start: ${state}`);
+    await context.close();
+  });
+
+  test('a first key starts the sound as it goes down', async () => {
+    const {context, page, heard, said} = await openQuiet({viewport: {width: 800, height: 600}});
+    const started = said('context running');
+    await page.keyboard.down('Tab');
+    const late = new Promise((resolve) => setTimeout(() => resolve('none'), 20000));
+    assert.notEqual(await Promise.race([started, late]), 'none', 'the sound starts while the key is down');
+    assert.deepEqual(running(heard).map((e) => e.split(' at ')[0]), ['keydown', 'context running']);
+    await page.keyboard.up('Tab');
+    await context.close();
+  });
+});
+
 describe('the link', () => {
   test('the logo and the link open the page in one new tab per click, with the debug line', async () => {
     const {page, context, opened, console} = await openPage(browser, address);
