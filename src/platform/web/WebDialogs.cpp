@@ -96,11 +96,12 @@ EM_ASYNC_JS(void, web_end_page, (), {
   var again = document.createElement('button');
   again.type = 'button';
   again.textContent = 'Uruchom ponownie';
-  again.addEventListener('click', function() { location.reload(); });
+  again.addEventListener(
+      'click', function() { location.reload(); });
   note.append(text, again);
   document.body.appendChild(note);
   again.focus();
-  await new Promise(function() {});
+  await new Promise(function(){});
 });
 
 }  // namespace
