@@ -20,11 +20,16 @@ mergeInto(LibraryManager.library, {
   },
 
   // Making a context takes the browser as long as the whole page's start, so it
-  // is made once the first frame is on the screen; a press before then makes it.
+  // is made once the first frames are on the screen and the page is idle; a
+  // press before then makes it.
   web_audio_open__deps: ['$WebAudio'],
   web_audio_open: function() {
     requestAnimationFrame(function() {
-      setTimeout(WebAudio.open, 0);
+      if (window.requestIdleCallback) {
+        requestIdleCallback(WebAudio.open, {timeout: 1000});
+      } else {
+        setTimeout(WebAudio.open, 0);
+      }
     });
   },
 

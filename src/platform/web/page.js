@@ -7,8 +7,10 @@ mergeInto(LibraryManager.library, {
     elements: [],
     root: null,
     modal: 0,
-    // Text sizes by font and text (web_measure).
+    // Text sizes by font and text, line heights by font (web_measure).
     measured: {},
+    lineHeights: {},
+    ruler: null,
     ended: false,
     hover: 0,
     // The control a press holds (0: none), as the program told it.
@@ -374,16 +376,24 @@ mergeInto(LibraryManager.library, {
                style.textDecoration, text.textContent].join('\n');
     var sizes = WebPage.measured[key];
     if (!sizes) {
-      var probe = document.createElement('span');
-      probe.textContent = text.textContent || '\u200b';
-      probe.style.font = getComputedStyle(text).font;
-      probe.style.whiteSpace = 'pre';
-      probe.style.position = 'absolute';
-      probe.style.visibility = 'hidden';
-      document.body.appendChild(probe);
-      var box = probe.getBoundingClientRect();
-      probe.remove();
-      sizes = [Math.ceil(box.width), Math.ceil(box.height)];
+      // The width from a canvas, which lays out nothing; the height of a line
+      // once for each font, from the page.
+      var font = getComputedStyle(text).font;
+      var ruler = WebPage.ruler || (WebPage.ruler = document.createElement('canvas').getContext('2d'));
+      ruler.font = font;
+      var height = WebPage.lineHeights[font];
+      if (height === undefined) {
+        var probe = document.createElement('span');
+        probe.textContent = '\u200b';
+        probe.style.font = font;
+        probe.style.whiteSpace = 'pre';
+        probe.style.position = 'absolute';
+        probe.style.visibility = 'hidden';
+        document.body.appendChild(probe);
+        height = WebPage.lineHeights[font] = Math.ceil(probe.getBoundingClientRect().height);
+        probe.remove();
+      }
+      sizes = [Math.ceil(ruler.measureText(text.textContent).width), height];
       if (element.tagName === 'LABEL') {
         // In the form's own pixels, whatever the scale it is shown at.
         var mark = element.firstChild;
