@@ -59,6 +59,20 @@ for size in 256 128 64 48 32 16; do
   icons+=("$res/icons/cialo-$size.png")
 done
 
+# The page's icons for installing it on phones and tablets: the figure at
+# 192 and 512 pixels, and a maskable one, the figure on the program's green
+# to every edge, within the middle 70 %, which every mask's shape keeps.
+for size in 192 512; do
+  render "$art/cialo.svg" "$size" "$res/icons/cialo-$size.png"
+  optipng -quiet -o7 -strip all -nc -nb "$res/icons/cialo-$size.png"
+  echo "wrote resources/icons/cialo-$size.png"
+done
+render "$art/cialo.svg" 358 "$work/maskable.png"
+convert -size 512x512 xc:'#008000' "$work/maskable.png" -gravity center -composite \
+  PNG32:"$res/icons/cialo-maskable-512.png"
+optipng -quiet -o7 -strip all -nc -nb "$res/icons/cialo-maskable-512.png"
+echo "wrote resources/icons/cialo-maskable-512.png"
+
 # Six 32-bit images; the one of 256 pixels is kept as PNG (--raw), the others
 # become bitmaps with their mask.
 icotool --create --output="$res/cialo.ico" --raw="${icons[0]}" "${icons[@]:1}"

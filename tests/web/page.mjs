@@ -11,6 +11,24 @@ export function box(page, name) {
   });
 }
 
+// The scale the window shows at: its width on the screen over its own.
+export function scaleOf(page) {
+  return page.$eval('main', (e) => e.getBoundingClientRect().width / e.offsetWidth);
+}
+
+// Where a control shows, in the window's own pixels from its top left.
+export async function shownBox(page, name) {
+  const [b, form, scale] = [await box(page, name), await box(page, 'Form1'), await scaleOf(page)];
+  return {left: Math.round((b.left - form.left) / scale), top: Math.round((b.top - form.top) / scale),
+          width: Math.round(b.width / scale), height: Math.round(b.height / scale)};
+}
+
+// The middle of pixel x, y of a control, on the page.
+export async function pointOf(page, name, x, y) {
+  const [b, scale] = [await box(page, name), await scaleOf(page)];
+  return {x: b.left + (x + 0.5) * scale, y: b.top + (y + 0.5) * scale};
+}
+
 // The part names the screen shows.
 export function visibleNames(page) {
   return page.evaluate((names) => names.filter((n) => {
@@ -23,17 +41,17 @@ export function trunk(page) {
   return page.$eval('[data-name="BBrzuch"]', (e) => e.textContent);
 }
 
-// A press and release of a mouse button at a point of a control.
+// A press and release of a mouse button at a pixel of a control.
 export async function click(page, name, x, y, button = 'left') {
-  const b = await box(page, name);
-  await page.mouse.move(b.left + x, b.top + y);
+  const p = await pointOf(page, name, x, y);
+  await page.mouse.move(p.x, p.y);
   await page.mouse.down({button});
   await page.mouse.up({button});
 }
 
 export async function tap(page, name, x, y) {
-  const b = await box(page, name);
-  await page.touchscreen.tap(b.left + x, b.top + y);
+  const p = await pointOf(page, name, x, y);
+  await page.touchscreen.tap(p.x, p.y);
 }
 
 // The colours of the screen at points of the page, from a screenshot.
@@ -44,7 +62,7 @@ export async function colours(page, points) {
     const canvas = new OffscreenCanvas(image.width, image.height);
     const g = canvas.getContext('2d');
     g.drawImage(image, 0, 0);
-    return points.map(([x, y]) => Array.from(g.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)));
+    return points.map(([x, y]) => Array.from(g.getImageData(Math.floor(x), Math.floor(y), 1, 1).data.slice(0, 3)));
   }, {png, points});
 }
 

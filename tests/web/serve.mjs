@@ -1,9 +1,11 @@
 // Serves a folder on loopback, as a web server would the page: the right
 // types, nothing cached by the browser's own cache, so that only the service
-// worker keeps anything.
+// worker keeps anything. With `lastModified`, as plain static hosting does
+// instead: each file's time of change and no word on caching, which leaves the
+// browser to keep files as long as it judges fit.
 //   node serve.mjs FOLDER [PORT]      prints the page's address, serves till stopped
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, resolve} from 'node:path';
 
 const TYPES = {
@@ -19,7 +21,7 @@ const TYPES = {
 
 // Starts serving `folder` on 127.0.0.1; resolves to {url, server, requests},
 // where requests counts what was asked of the server by path.
-export function serve(folder, port = 0) {
+export function serve(folder, port = 0, {lastModified = false} = {}) {
   const root = resolve(folder);
   const requests = new Map();
   const server = createServer(async (request, response) => {
@@ -32,10 +34,19 @@ export function serve(folder, port = 0) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
+      const type = {'Content-Type': TYPES[extname(file)] || 'application/octet-stream'};
+      if (!lastModified) {
+        response.writeHead(200, {...type, 'Cache-Control': 'no-store'});
+        response.end(body);
+        return;
+      }
+      const changed = new Date(Math.floor((await stat(file)).mtimeMs / 1000) * 1000);
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      if (since >= changed.getTime()) {
+        response.writeHead(304).end();
+        return;
+      }
+      response.writeHead(200, {...type, 'Last-Modified': changed.toUTCString()});
       response.end(body);
     } catch {
       response.writeHead(404).end();

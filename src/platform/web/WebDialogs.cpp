@@ -80,15 +80,28 @@ EM_ASYNC_JS(int, web_dialog, (const char* caption, const char* text, const char*
   }
 });
 
-EM_JS(void, web_end_page, (), {
+// The program's page gives way to a note that it has ended, with a way to
+// start it again. The program's stack is put aside and never taken up again:
+// nothing of it runs any more, and nothing is thrown through the page.
+EM_ASYNC_JS(void, web_end_page, (), {
   WebPage.ended = true;
   document.querySelectorAll('dialog').forEach(function(d) { d.remove(); });
   document.body.textContent = "";
   document.body.style.backgroundColor = "";
   document.documentElement.dataset.state = 'ended';
-  var note = document.createElement('p');
-  note.textContent = 'ended';
+  var note = document.createElement('section');
+  note.className = 'ended';
+  var text = document.createElement('p');
+  text.textContent = 'Program został zakończony.';
+  var again = document.createElement('button');
+  again.type = 'button';
+  again.textContent = 'Uruchom ponownie';
+  again.addEventListener(
+      'click', function() { location.reload(); });
+  note.append(text, again);
   document.body.appendChild(note);
+  again.focus();
+  await new Promise(function(){});
 });
 
 }  // namespace
@@ -107,6 +120,7 @@ int showDialog(std::string_view caption, std::string_view text,
 
 void endPage() {
   web_end_page();
+  __builtin_unreachable();
 }
 
 }  // namespace webui

@@ -11,7 +11,8 @@ namespace webui {
 int showDialog(std::string_view caption, std::string_view text,
                std::initializer_list<std::string_view> buttons);
 
-// The program's page ends: its controls go, a plain "ended" stays.
-void endPage();
+// The program's page ends: its controls go, a note that the program has
+// ended stays, with a button that starts it again. Never returns.
+[[noreturn]] void endPage();
 
 }  // namespace webui

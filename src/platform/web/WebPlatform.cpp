@@ -91,11 +91,11 @@ void WebPlatform::startProcess(const std::string& commandLine) {
   services::startDetachedProcess(commandLine);
 }
 
-void WebPlatform::terminate(int exitCode) {
+// A page has no process to end: the program stops where it is and the page
+// says so.
+void WebPlatform::terminate(int /*exitCode*/) {
   std::fflush(nullptr);
   endPage();
-  emscripten_force_exit(exitCode);
-  __builtin_unreachable();
 }
 
 }  // namespace webui

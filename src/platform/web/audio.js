@@ -32,16 +32,21 @@ mergeInto(LibraryManager.library, {
   },
 
   // Making a context takes the browser as long as the whole page's start, so it
-  // is made once the first frame is on the screen; a press before then makes it.
+  // is made once the first frames are on the screen and the page is idle; a
+  // press before then makes it.
   web_audio_open__deps: ['$WebAudio'],
   web_audio_open: function() {
     requestAnimationFrame(function() {
-      setTimeout(WebAudio.open, 0);
+      if (window.requestIdleCallback) {
+        requestIdleCallback(WebAudio.open, {timeout: 1000});
+      } else {
+        setTimeout(WebAudio.open, 0);
+      }
     });
   },
 
   // A browser starts sound only once the user has pressed, typed or lifted a
-  // finger on the page: each such moment lets a waiting context go on.
+  // finger on the page: a context asked before then goes on at that moment.
   web_audio_resume__deps: ['$WebAudio'],
   web_audio_resume: function() {
     var context = WebAudio.context;

@@ -7,8 +7,10 @@ mergeInto(LibraryManager.library, {
     elements: [],
     root: null,
     modal: 0,
-    // Text sizes by font and text (web_measure).
+    // Text sizes by font and text, line heights by font (web_measure).
     measured: {},
+    lineHeights: {},
+    ruler: null,
     ended: false,
     hover: 0,
     // The control a press holds (0: none), as the program told it.
@@ -16,6 +18,24 @@ mergeInto(LibraryManager.library, {
     // The fingers and pens on the page, by pointer.
     touches: {},
     touching: 0,
+    // The last touch's press, for the second of a double tap: where and when.
+    lastTap: null,
+    // When the last finger or pen left the page.
+    lastLift: undefined,
+    // The form's designed size, and the one scale at which it is shown.
+    designed: [0, 0],
+    scale: 1,
+    // The whole form at the largest scale the viewport takes, centred on the
+    // window's colour around it.
+    fit: function() {
+      var root = WebPage.root, w = WebPage.designed[0], h = WebPage.designed[1];
+      if (!root || w <= 0 || h <= 0) return;
+      var width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+      var scale = Math.min(width / w, height / h);
+      WebPage.scale = scale;
+      root.style.transform = 'translate(' + Math.round((width - w * scale) / 2) + 'px, ' +
+                             Math.round((height - h * scale) / 2) + 'px) scale(' + scale + ')';
+    },
     controlOf: function(node) {
       while (node && node !== document) {
         if (node.dataset && node.dataset.control) return Number(node.dataset.control);
@@ -26,12 +46,32 @@ mergeInto(LibraryManager.library, {
     controlAt: function(clientX, clientY) {
       return WebPage.controlOf(document.elementFromPoint(clientX, clientY));
     },
-    // A point in a control's own CSS pixels.
+    // A point of the page in a control's own pixels, as the form was designed.
     pointIn: function(id, clientX, clientY) {
       var element = WebPage.elements[id];
       if (!element) return [0, 0];
       var box = element.getBoundingClientRect();
-      return [Math.floor(clientX - box.left), Math.floor(clientY - box.top)];
+      var scale = WebPage.scale;
+      return [Math.floor((clientX - box.left) / scale), Math.floor((clientY - box.top) / scale)];
+    },
+    // Whether a touch's press is the second of a double tap: soon after the
+    // last one and near it, as a double click is for the mouse.
+    secondTap: function(event) {
+      var last = WebPage.lastTap;
+      var second = !!last && !last.second && event.timeStamp - last.time < 500 &&
+                   Math.abs(event.clientX - last.x) < 24 && Math.abs(event.clientY - last.y) < 24;
+      WebPage.lastTap = {time: event.timeStamp, x: event.clientX, y: event.clientY, second: second};
+      return second;
+    },
+    // The browser's mouse events that follow a touch are no press of their
+    // own. Where the browser does not say which input a mouse event came from,
+    // those during a touch and just after it are taken for its.
+    fromTouch: function(event) {
+      if ('sourceCapabilities' in event) {
+        return !!event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents;
+      }
+      return WebPage.touching > 0 ||
+             (WebPage.lastLift !== undefined && event.timeStamp - WebPage.lastLift < 1000);
     },
     shiftOf: function(event, doubleClick) {
       var s = doubleClick ? 64 : 0;
@@ -74,6 +114,10 @@ mergeInto(LibraryManager.library, {
       var page = WebPage;
       // The mouse: every button's press and release, each press of a double click.
       root.addEventListener('mousedown', function(event) {
+        if (page.fromTouch(event)) {
+          event.preventDefault();
+          return;
+        }
         if (page.busy()) return;
         var button = page.buttonOf(event.button);
         var id = page.controlOf(event.target);
@@ -87,7 +131,7 @@ mergeInto(LibraryManager.library, {
         var button = page.buttonOf(event.button);
         // The back and forward buttons would leave the page.
         event.preventDefault();
-        if (page.busy() || button === undefined) return;
+        if (page.busy() || button === undefined || page.fromTouch(event)) return;
         var outside = event.clientX < 0 || event.clientY < 0 || event.clientX >= innerWidth ||
                       event.clientY >= innerHeight;
         page.release(button, outside ? null : event.clientX, event.clientY);
@@ -106,16 +150,27 @@ mergeInto(LibraryManager.library, {
       root.addEventListener('pointerdown', function(event) {
         if (event.pointerType === 'mouse') return;
         event.preventDefault();
+        // A browser lets sound start at the first lift of a finger, not at
+        // its touch: asked now, the sound starts at that lift before anything
+        // else runs for it.
+        _web_audio_resume();
         if (page.busy()) return;
         var id = page.controlOf(event.target);
         if (!page.touches[event.pointerId]) page.touching++;
         page.touches[event.pointerId] = true;
-        if (id) page.press(id, 0, 8, event.clientX, event.clientY);
+        var second = page.secondTap(event);
+        if (id) page.press(id, 0, second ? 8 | 64 : 8, event.clientX, event.clientY);
       });
       var lift = function(event) {
         if (event.pointerType === 'mouse' || !page.touches[event.pointerId]) return;
         delete page.touches[event.pointerId];
         page.touching--;
+        page.lastLift = event.timeStamp;
+        // A finger that slid away made no tap that a next one could double.
+        var tap = page.lastTap;
+        if (tap && (Math.abs(event.clientX - tap.x) >= 24 || Math.abs(event.clientY - tap.y) >= 24)) {
+          page.lastTap = null;
+        }
         event.preventDefault();
         if (page.busy()) return;
         page.release(0, event.type === 'pointercancel' ? null : event.clientX, event.clientY);
@@ -149,18 +204,22 @@ mergeInto(LibraryManager.library, {
           event.preventDefault();
         }
       };
+      // A key going down is a moment the browser lets sound start.
       root.addEventListener('keydown', function(event) {
-        if (!page.busy()) key(event, true);
+        if (page.busy()) return;
+        _web_audio_resume();
+        key(event, true);
       });
       root.addEventListener('keyup', function(event) {
         if (page.busy()) return;
-        _web_audio_resume();
         key(event, false);
       });
       root.addEventListener('focusin', function(event) {
         var id = page.controlOf(event.target);
         if (id) Module['_web_focused'](id);
       });
+      // A turn of the screen, a new window size and the browser's zoom.
+      window.addEventListener('resize', page.fit);
     },
   },
 
@@ -228,11 +287,16 @@ mergeInto(LibraryManager.library, {
 
   web_set_bounds__deps: ['$WebPage'],
   web_set_bounds: function(id, left, top, width, height) {
-    var style = WebPage.elements[id].style;
+    var element = WebPage.elements[id];
+    var style = element.style;
     style.left = left + 'px';
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
+    if (element === WebPage.root) {
+      WebPage.designed = [width, height];
+      WebPage.fit();
+    }
   },
 
   web_set_visible__deps: ['$WebPage'],
@@ -315,19 +379,28 @@ mergeInto(LibraryManager.library, {
                style.textDecoration, text.textContent].join('\n');
     var sizes = WebPage.measured[key];
     if (!sizes) {
-      var probe = document.createElement('span');
-      probe.textContent = text.textContent || '\u200b';
-      probe.style.font = getComputedStyle(text).font;
-      probe.style.whiteSpace = 'pre';
-      probe.style.position = 'absolute';
-      probe.style.visibility = 'hidden';
-      document.body.appendChild(probe);
-      var box = probe.getBoundingClientRect();
-      probe.remove();
-      sizes = [Math.ceil(box.width), Math.ceil(box.height)];
+      // The width from a canvas, which lays out nothing; the height of a line
+      // once for each font, from the page.
+      var font = getComputedStyle(text).font;
+      var ruler = WebPage.ruler || (WebPage.ruler = document.createElement('canvas').getContext('2d'));
+      ruler.font = font;
+      var height = WebPage.lineHeights[font];
+      if (height === undefined) {
+        var probe = document.createElement('span');
+        probe.textContent = '\u200b';
+        probe.style.font = font;
+        probe.style.whiteSpace = 'pre';
+        probe.style.position = 'absolute';
+        probe.style.visibility = 'hidden';
+        document.body.appendChild(probe);
+        height = WebPage.lineHeights[font] = Math.ceil(probe.getBoundingClientRect().height);
+        probe.remove();
+      }
+      sizes = [Math.ceil(ruler.measureText(text.textContent).width), height];
       if (element.tagName === 'LABEL') {
-        var mark = element.firstChild.getBoundingClientRect();
-        sizes.push(Math.round(mark.width), Math.round(mark.height), 4);
+        // In the form's own pixels, whatever the scale it is shown at.
+        var mark = element.firstChild;
+        sizes.push(mark.offsetWidth, mark.offsetHeight, 4);
       }
       WebPage.measured[key] = sizes;
     }

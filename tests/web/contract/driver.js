@@ -27,10 +27,17 @@ mergeInto(LibraryManager.library, {
       var element = node && node.closest ? node.closest('[data-control]') : null;
       return element ? Number(element.dataset.control) : 0;
     },
-    // A point of a control in the page's CSS pixels.
+    // The scale the window is shown at, as rendered: its width on the screen
+    // over its own.
+    scale: function() {
+      var root = ContractPage.root();
+      return root.getBoundingClientRect().width / root.offsetWidth;
+    },
+    // The middle of a pixel of a control, in the page's CSS pixels.
     point: function(id, x, y) {
       var box = ContractPage.element(id).getBoundingClientRect();
-      return {x: box.left + x, y: box.top + y};
+      var scale = ContractPage.scale();
+      return {x: box.left + (x + 0.5) * scale, y: box.top + (y + 0.5) * scale};
     },
     // The next frame, by when the browser has dispatched the input before it.
     frame: function() {
@@ -40,16 +47,18 @@ mergeInto(LibraryManager.library, {
       var parts = css.match(/\d+/g).map(Number);
       return parts[0] + ' ' + parts[1] + ' ' + parts[2];
     },
-    // A PNG decoded to RGBA as the page draws it: an image on a canvas.
-    decode: async function(base64) {
+    // A PNG of the window decoded to RGBA as the page draws it, one pixel for
+    // each of the window's own: the screen's pixel under each one's middle.
+    decode: async function(base64, width, height) {
       var image = new Image();
       image.src = 'data:image/png;base64,' + base64;
       await image.decode();
       var canvas = document.createElement('canvas');
-      canvas.width = image.naturalWidth;
-      canvas.height = image.naturalHeight;
+      canvas.width = width;
+      canvas.height = height;
       var context = canvas.getContext('2d', {willReadFrequently: true});
-      context.drawImage(image, 0, 0);
+      context.imageSmoothingEnabled = false;
+      context.drawImage(image, 0, 0, width, height);
       return context.getImageData(0, 0, canvas.width, canvas.height);
     },
     // A request to the runner; a point of a control goes as a point of the page.
@@ -76,7 +85,8 @@ mergeInto(LibraryManager.library, {
       }
       var answer = await window.cialoDriver(request);
       if (request.op === 'screenshot') {
-        var image = await ContractPage.decode(answer);
+        var root = ContractPage.root();
+        var image = await ContractPage.decode(answer, root.offsetWidth, root.offsetHeight);
         ContractPage.pixels = image.data;
         answer = image.width + ' ' + image.height;
       } else if (request.op === 'move') {
@@ -99,8 +109,9 @@ mergeInto(LibraryManager.library, {
         case 'bounds': {
           var box = element.getBoundingClientRect();
           var parent = element.parentElement.closest('[data-control]').getBoundingClientRect();
+          var scale = ContractPage.scale();
           return [box.left - parent.left, box.top - parent.top, box.width, box.height]
-              .map(Math.round).join(' ');
+              .map(function(v) { return Math.round(v / scale); }).join(' ');
         }
         case 'caption':
           return element === root ? document.title : element.innerText;
@@ -116,8 +127,11 @@ mergeInto(LibraryManager.library, {
         }
         case 'focused':
           return String(ContractPage.controlOf(document.activeElement));
-        case 'at':
-          return String(ContractPage.controlOf(document.elementFromPoint(origin.left + x, origin.top + y)));
+        case 'at': {
+          var scale = ContractPage.scale();
+          return String(ContractPage.controlOf(document.elementFromPoint(
+              origin.left + (x + 0.5) * scale, origin.top + (y + 0.5) * scale)));
+        }
         case 'face': {
           var probe = document.createElement('div');
           probe.style.backgroundColor = 'ButtonFace';

@@ -2,6 +2,8 @@
 // headless Chromium, served from loopback, and answers its driver's requests
 // for real input. GoogleTest's output is relayed as the page prints it.
 //   node run.mjs FOLDER [GTEST_ARGUMENT...]
+// CIALO_CONTRACT_SCREEN=WIDTHxHEIGHT gives the page another viewport (800x600
+// unless told), a touch screen as always.
 // Exits 0 when every case passed; 1 when one failed, the page crashed, left
 // itself, or the suite did not end in time.
 import {launch} from '../browser.mjs';
@@ -18,7 +20,8 @@ const ended = new Promise((resolve) => { verdict = resolve; });
 const timer = setTimeout(() => verdict({failed: true, why: `no end after ${TIME_LIMIT_MS} ms`}),
                          TIME_LIMIT_MS);
 try {
-  const context = await browser.newContext({viewport: {width: 800, height: 600}, hasTouch: true});
+  const [width, height] = (process.env.CIALO_CONTRACT_SCREEN || '800x600').split('x').map(Number);
+  const context = await browser.newContext({viewport: {width, height}, hasTouch: true});
   // Nothing leaves the machine: every request off loopback is answered here.
   await context.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (route) =>
     route.fulfill({status: 200, contentType: 'text/html', body: '<title>elsewhere</title>'}));

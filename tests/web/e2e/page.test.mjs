@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {launch, openPage} from '../browser.mjs';
-import {box, click, colours, LISTEN, near, recordingFrames, tap, trunk, visibleNames} from '../page.mjs';
+import {click, colours, LISTEN, near, pointOf, recordingFrames, shownBox, tap, trunk, visibleNames} from '../page.mjs';
 import {serve} from '../serve.mjs';
 
 const SITE = process.env.CIALO_SITE;
@@ -40,21 +40,21 @@ describe('the first frame', () => {
       Button1: [217 + 62, 127 + 151, 88, 30], Image3: [217 + 62, 127 + 8, 88, 80],
     };
     for (const [name, [left, top, width, height]] of Object.entries(designed)) {
-      assert.deepEqual(await box(page, name), {left, top, width, height}, name);
+      assert.deepEqual(await shownBox(page, name), {left, top, width, height}, name);
     }
     for (const [name, left, top] of [['CBGlos', 217 + 80, 127 + 190], ['LWebLink1', 217 + 48, 127 + 121],
                                      ['Label1', 217 + 32, 127 + 97]]) {
-      const b = await box(page, name);
+      const b = await shownBox(page, name);
       assert.deepEqual([b.left, b.top], [left, top], name);
       assert.ok(b.width > 0 && b.height > 0, `${name} as large as its text`);
     }
     assert.deepEqual(await visibleNames(page), []);
     const face = await page.$eval('[data-name="BBrzuch"]', (e) =>
       getComputedStyle(e).backgroundColor.match(/\d+/g).map(Number));
-    const [green, far, corner, outlineLeft, outlineTop, fill, logoCorner, link] = await colours(page, [
-      [5, 5], [600, 440], [283, 54], [283, 54 + 32], [283 + 36, 54 + 1], [283 + 36, 54 + 32],
-      [217 + 63, 127 + 9], [217 + 50, 127 + 133],
-    ]);
+    const onScreen = [[5, 5], [600, 440], [283, 54], [283, 54 + 32], [283 + 36, 54 + 1], [283 + 36, 54 + 32],
+                      [217 + 63, 127 + 9], [217 + 50, 127 + 133]];
+    const [green, far, corner, outlineLeft, outlineTop, fill, logoCorner, link] = await colours(
+      page, await Promise.all(onScreen.map(async ([x, y]) => Object.values(await pointOf(page, 'Form1', x, y)))));
     assert.deepEqual(green, [0, 128, 0]);
     assert.deepEqual(far, [0, 128, 0]);
     assert.deepEqual(corner, [0, 128, 0], 'the head box\'s corner is the window\'s');
@@ -83,11 +83,11 @@ describe('pressing the figure', () => {
 
   test('a touch names every part, and thickens the head\'s outline', async () => {
     const {page, context} = await openPage(browser, address, {touch: true});
-    const head = await box(page, 'SGlowa');
+    const inside = Object.values(await pointOf(page, 'SGlowa', 3, 32));
     for (const [part, x, y, label] of PARTS) {
       await tap(page, part, x, y);
       assert.deepEqual(await visibleNames(page), [label], `${part} by a touch`);
-      const [inner] = await colours(page, [[head.left + 3, head.top + 32]]);
+      const [inner] = await colours(page, [inside]);
       assert.equal(near(inner, [0, 0, 0], 60), part === 'SGlowa', `outline 3 pixels in after ${part}`);
     }
     await tap(page, 'Button1', 10, 10);
@@ -164,6 +164,88 @@ describe('the voice', () => {
   });
 });
 
+describe('the first sound', () => {
+  // As the browser gives it its users: no sound before their first press, key
+  // or lifted finger. Nothing is asked of the page until the sound has
+  // started: the test's own scripts would count as the user's.
+  let strict;
+  before(async () => { strict = await launch({autoplay: false}); });
+  after(async () => { await strict?.close(); });
+
+  const watch = () => {
+    const note = (what) => console.log(`sound: ${what}`);
+    const Context = window.AudioContext;
+    window.AudioContext = function(...args) {
+      const context = new Context(...args);
+      context.addEventListener('statechange', () => note(`context ${context.state} at ${context.currentTime.toFixed(2)}`));
+      return context;
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function(...args) {
+      note('start');
+      return start.apply(this, args);
+    };
+    for (const type of ['pointerdown', 'pointerup', 'keydown', 'keyup']) {
+      addEventListener(type, () => note(type), true);
+    }
+    const ready = setInterval(() => {
+      const leg = document.querySelector('[data-name="BPNoga"]');
+      const main = document.querySelector('main');
+      if (!leg || !main.style.transform) return;
+      clearInterval(ready);
+      const box = leg.getBoundingClientRect(), scale = main.getBoundingClientRect().width / main.offsetWidth;
+      note(`ready ${box.left + 20.5 * scale} ${box.top + 100.5 * scale}`);
+    }, 50);
+  };
+
+  async function openQuiet(device) {
+    const context = await strict.newContext(device);
+    await context.addInitScript(watch);
+    const page = await context.newPage();
+    const heard = [];
+    let told;
+    const said = (what) => new Promise((resolve) => { told = {what, resolve}; });
+    page.on('console', (message) => {
+      const text = message.text();
+      if (!text.startsWith('sound: ')) return;
+      heard.push(text.slice(7));
+      if (told && text.slice(7).startsWith(told.what)) told.resolve(text.slice(7));
+    });
+    const ready = said('ready');
+    await page.goto(address);
+    const [x, y] = (await ready).split(' ').slice(1).map(Number);
+    return {context, page, heard, said, at: {x, y}};
+  }
+  const running = (heard) => heard.filter((e) => !e.startsWith('context suspended') && e !== 'start' &&
+                                            !e.startsWith('ready'));
+
+  test('a first touch starts its part\'s sound as the finger lifts, from the sound\'s start', async () => {
+    const {context, heard, said, at} = await openQuiet({viewport: {width: 1024, height: 768}, hasTouch: true,
+                                                         isMobile: true});
+    const cdp = await context.newCDPSession(await context.pages()[0]);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{...at, id: 1}]});
+    await new Promise((wait) => setTimeout(wait, 300));
+    const started = said('context running');
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    const state = await started;
+    assert.ok(heard.indexOf('start') > heard.indexOf('pointerdown'), heard.join(', '));
+    assert.deepEqual(running(heard), ['pointerdown', 'pointerup', state], 'nothing before the lift');
+    assert.ok(Number(state.split(' at ')[1]) < 0.5, `the recording plays from its start: ${state}`);
+    await context.close();
+  });
+
+  test('a first key starts the sound as it goes down', async () => {
+    const {context, page, heard, said} = await openQuiet({viewport: {width: 800, height: 600}});
+    const started = said('context running');
+    await page.keyboard.down('Tab');
+    const late = new Promise((resolve) => setTimeout(() => resolve('none'), 20000));
+    assert.notEqual(await Promise.race([started, late]), 'none', 'the sound starts while the key is down');
+    assert.deepEqual(running(heard).map((e) => e.split(' at ')[0]), ['keydown', 'context running']);
+    await page.keyboard.up('Tab');
+    await context.close();
+  });
+});
+
 describe('the link', () => {
   test('the logo and the link open the page in one new tab per click, with the debug line', async () => {
     const {page, context, opened, console} = await openPage(browser, address);
@@ -171,7 +253,8 @@ describe('the link', () => {
     await click(page, 'LWebLink1', 5, 5);
     await click(page, 'Image3', 40, 40);
     await click(page, 'Image3', 40, 40, 'right');
-    await page.mouse.dblclick((await box(page, 'LWebLink1')).left + 5, (await box(page, 'LWebLink1')).top + 5);
+    const onLink = await pointOf(page, 'LWebLink1', 5, 5);
+    await page.mouse.dblclick(onLink.x, onLink.y);
     await page.waitForTimeout(300);
     await Promise.all(opened.map((tab) => tab.waitForLoadState()));
     assert.deepEqual(opened.map((tab) => tab.url()), Array(3).fill(`http://${link}/`));
@@ -196,11 +279,46 @@ describe('the link', () => {
     await box_.waitFor({state: 'detached'});
     await click(page, 'BLReka', 65, 16);
     assert.deepEqual(await visibleNames(page), ['LLReka'], 'the program goes on');
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
     await click(page, 'Image3', 40, 40);
     await page.locator('dialog[open]').getByRole('button', {name: 'Cancel'}).click();
     await page.waitForFunction(() => document.documentElement.dataset.state === 'ended');
-    assert.equal(await page.locator('body').innerText(), 'ended');
+    assert.equal(await page.locator('body p').innerText(), 'Program został zakończony.');
+    await page.waitForTimeout(300);
+    assert.deepEqual(errors, [], 'nothing thrown through the page');
+    await page.getByRole('button', {name: 'Uruchom ponownie'}).click();
+    await page.waitForSelector('[data-name="BSzyja"]');
+    await click(page, 'BLNoga', 20, 100);
+    assert.deepEqual(await visibleNames(page), ['LLNoga'], 'the program runs again');
     await context.close();
+  });
+
+  test('a press held past the browser\'s moment for new tabs still opens the address', async () => {
+    const blocking = await launch({popups: true});
+    try {
+      const {page, context, opened} = await openPage(blocking, address, {device: {
+        viewport: {width: 1366, height: 768}, hasTouch: true}});
+      const link = await page.$eval('[data-name="LWebLink1"]', (e) => e.textContent);
+      // A finger's lift lets the page open a tab however long it was down.
+      const cdp = await context.newCDPSession(page);
+      const onLink = await pointOf(page, 'LWebLink1', 5, 5);
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{...onLink, id: 1}]});
+      await page.waitForTimeout(5500);
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      for (let waited = 0; opened.length < 1 && waited < 10000; waited += 100) await page.waitForTimeout(100);
+      assert.equal(opened.length, 1, 'a tab for the long touch');
+      // The mouse's release gives no such moment: the page goes to the address.
+      await page.mouse.move(onLink.x, onLink.y);
+      await page.mouse.down();
+      await page.waitForTimeout(5500);
+      await Promise.all([page.waitForURL(`http://${link}/`), page.mouse.up()]);
+      assert.equal(await page.title(), 'elsewhere');
+      assert.equal(opened.length, 1);
+      await context.close();
+    } finally {
+      await blocking.close();
+    }
   });
 });
 

@@ -1,14 +1,15 @@
-// Keeps the page, its script and its module, so that after one visit the
-// program starts and plays with the network off. The cache is named after the
-// build: a new build's worker takes the place of the old one's.
+// Keeps the page, its script, its module and its icons, so that after one
+// visit the program starts and plays with the network off. The cache is named
+// after all that it keeps: a new build's worker takes the place of the old
+// one's, with the new files fetched from the server, past the browser's own
+// cache, which may still hold the old ones.
 const CACHE = 'cialo-@CIALO_SITE_VERSION@';
-const FILES = [
-  './', 'index.html', 'cialo.css', 'cialo.js', 'cialo.wasm', 'manifest.webmanifest',
-  'icons/cialo-48.png', 'icons/cialo-128.png', 'icons/cialo-256.png',
-];
+const FILES = [@CIALO_SITE_FILES@];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'no-cache'}))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
