@@ -11,7 +11,7 @@ add_custom_command(TARGET cialo POST_BUILD
 set_property(TARGET cialo APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/page.js ${CMAKE_CURRENT_LIST_DIR}/audio.js
   ${site_dir}/index.html ${site_dir}/cialo.css ${site_dir}/manifest.webmanifest
-  ${site_dir}/service-worker.js ${CMAKE_CURRENT_LIST_DIR}/site.cmake)
+  ${site_dir}/service-worker.js ${CMAKE_CURRENT_LIST_DIR}/lay-out-site.cmake)
 
 # Installed, the page is a folder of its own, "cialo", holding what a web
 # server serves and nothing else.
