@@ -46,7 +46,7 @@ def startup_rows(runs):
 
 def busy_rows(what, quiet_paint, busy_paint, quiet_sound, busy_sound):
     """The same presses with one busy loop per core beside them."""
-    beside = "every core busy (%d loops)" % cores()
+    beside = "%d cores busy" % cores()
     paint, sound = press_latency.median(busy_paint), press_latency.median(busy_sound)
     quiet = press_latency.median(quiet_sound)
     return [
@@ -67,7 +67,7 @@ def windows_press_rows():
     base = statistics.median(sounds["minimal PlaySoundA window"])
     rows = [("Windows press -> first samples, 64-bit Wine (ms)", cialo,
              "minimal PlaySoundA window %.1f" % base, "%.2fx" % (cialo / base), "<= 1.20x")]
-    return rows + busy_rows("Windows 64-bit Wine", painted, busy_painted, sounds["cialo.exe"],
+    return rows + busy_rows("Windows 64-bit Wine:", painted, busy_painted, sounds["cialo.exe"],
                             busy_sounds["cialo.exe"])
 
 
@@ -87,7 +87,7 @@ def linux_press_rows():
                      "<= %.1f" % aim))
     quiet = {name: values for name, values, _, _ in presses}
     paint, later = press_latency.PAINT_VOICE_ON, press_latency.LATER_PRESS
-    return rows + busy_rows("Linux", quiet[paint], busy[paint], quiet[later], busy[later])
+    return rows + busy_rows("Linux:", quiet[paint], busy[paint], quiet[later], busy[later])
 
 
 def main():

@@ -28,9 +28,13 @@ if [ -n "${COUNT_LOOPS:-}" ]; then
   done
   echo "loops $preset $loops" >>"$LOG"
 fi
-# HANG: it runs until the script that started it is gone.
+# HANG: it runs until the script that started it is gone (it is then no
+# longer this process's parent), for a minute at most.
 if [ -n "${HANG:-}" ]; then
-  while kill -0 "$PPID" 2>/dev/null; do sleep 0.05; done
+  for _ in $(seq 600); do
+    [ "$(ps -o ppid= -p $$ | tr -d ' ')" = "$PPID" ] || break
+    sleep 0.1
+  done
 fi
 [[ " ${FAIL:-} " != *" $preset "* ]]
 """
@@ -79,9 +83,17 @@ class TestScriptTest(unittest.TestCase):
                 pass
 
     def script(self, *args, **env):
-        return subprocess.Popen([os.path.join(self.tree, "scripts", "test"), *args],
-                                env=dict(self.env, **env), stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
+        script = subprocess.Popen([os.path.join(self.tree, "scripts", "test"), *args],
+                                  env=dict(self.env, **env), stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True)
+        self.addCleanup(self.end, script)
+        return script
+
+    @staticmethod
+    def end(script):
+        if script.poll() is None:
+            script.kill()
+        script.communicate()
 
     def lines(self, word):
         with open(self.log) as f:
@@ -134,8 +146,6 @@ class TestScriptTest(unittest.TestCase):
         self.assertTrue(_gone(lambda: not os.path.exists(self.log)), "ctest runs")
         time.sleep(0.5)
         self.assertEqual(busy_loops_of(self.tree), [])
-        script.kill()
-        script.wait(10)
 
     def test_the_loops_end_when_the_script_is_killed(self):
         script = self.script("--busy", HANG="1")
