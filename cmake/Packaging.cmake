@@ -19,6 +19,29 @@ if(CIALO_BACKEND STREQUAL "win32")
   configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt
                  ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
+  # The licence of the program and the notices of the run-time linked into it:
+  # mingw-w64's, winpthreads' among them, and GCC's, whose runtime library
+  # exception covers libstdc++ and libgcc. As the toolchain's packages ship them.
+  set(CIALO_MINGW_NOTICES /usr/share/doc/mingw-w64-common/copyright CACHE FILEPATH
+      "The notices of the mingw-w64 run-time and winpthreads")
+  set(CIALO_GCC_RUNTIME_NOTICES /usr/share/doc/gcc-mingw-w64-base/copyright CACHE FILEPATH
+      "The notices of GCC's run-time libraries, with the GCC Runtime Library Exception")
+  set(licenses
+      cialo.txt ${PROJECT_SOURCE_DIR}/LICENSE
+      mingw-w64.txt ${CIALO_MINGW_NOTICES}
+      gcc-runtime.txt ${CIALO_GCC_RUNTIME_NOTICES})
+  while(licenses)
+    list(POP_FRONT licenses name from)
+    if(NOT EXISTS ${from})
+      message(FATAL_ERROR "${from} is missing: the Windows packages ship it as licenses/${name}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${from})
+    file(READ ${from} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${CMAKE_BINARY_DIR}/packaging/licenses/${name} "${text}")
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/licenses/${name} DESTINATION licenses)
+  endwhile()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME ${CIALO_WINDOWS_ARCH})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
