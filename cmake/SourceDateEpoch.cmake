@@ -19,25 +19,45 @@ function(cialo_source_date_epoch out source_dir)
   # Only the sources' own repository: a tarball unpacked inside another one
   # must not take that one's time.
   find_program(CIALO_GIT git)
+  file(REAL_PATH "${source_dir}" real_source)
   if(CIALO_GIT)
     execute_process(COMMAND ${CIALO_GIT} rev-parse --show-toplevel
                     WORKING_DIRECTORY ${source_dir}
                     OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE failed ERROR_QUIET)
-    file(REAL_PATH "${source_dir}" real_source)
+                    RESULT_VARIABLE failed ERROR_VARIABLE why)
+    # Git refuses a checkout that another user owns (a container building a
+    # mounted checkout as root). The build runs these sources' own scripts
+    # already, so their repository is trusted as far as naming its last commit.
+    set(trust "")
+    if(failed AND why MATCHES "dubious ownership")
+      set(trust -c safe.directory=${real_source})
+      execute_process(COMMAND ${CIALO_GIT} ${trust} rev-parse --show-toplevel
+                      WORKING_DIRECTORY ${source_dir}
+                      OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
+                      RESULT_VARIABLE failed ERROR_VARIABLE why)
+    endif()
     if(NOT failed)
       file(REAL_PATH "${top}" top)
     endif()
     if(NOT failed AND top STREQUAL real_source)
-      execute_process(COMMAND ${CIALO_GIT} log -1 --format=%ct
+      execute_process(COMMAND ${CIALO_GIT} ${trust} log -1 --format=%ct
                       WORKING_DIRECTORY ${source_dir}
                       OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                      RESULT_VARIABLE failed ERROR_QUIET)
+                      RESULT_VARIABLE failed ERROR_VARIABLE why)
       if(NOT failed AND epoch MATCHES "^[0-9]+$")
         set(${out} ${epoch} PARENT_SCOPE)
         return()
       endif()
     endif()
+  endif()
+  # A checkout whose commit time cannot be read would silently take another time.
+  if(EXISTS ${source_dir}/.git)
+    if(NOT CIALO_GIT)
+      set(why "git is not installed")
+    endif()
+    string(STRIP "${why}" why)
+    message(FATAL_ERROR "The time of the last commit of ${source_dir} cannot be read (${why}). "
+                        "Make git able to read the checkout, or set SOURCE_DATE_EPOCH.")
   endif()
 
   file(STRINGS ${source_dir}/cmake/commit-time.txt epoch LIMIT_COUNT 1)

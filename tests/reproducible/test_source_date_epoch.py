@@ -83,6 +83,27 @@ class SourceDateEpochTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(tree, ".git")))
         self.assertEqual(epoch(tree), COMMIT_TIME)
 
+    @unittest.skipUnless(os.geteuid() == 0, "needs root, to build a checkout another user owns")
+    def test_a_checkout_another_user_owns_takes_its_last_commits_time(self):
+        tree = self.repository("clone")
+        for folder, folders, names in os.walk(tree):
+            for name in [folder] + [os.path.join(folder, n) for n in folders + names]:
+                os.lchown(name, 1001, 1001)
+        r = run("git", "-C", tree, "log", "-1", env=dict(without_epoch(), GIT_CONFIG_GLOBAL=os.devnull))
+        self.assertIn("dubious ownership", r.stderr, "git refuses the checkout")
+        self.assertEqual(epoch(tree, dict(without_epoch(), GIT_CONFIG_GLOBAL=os.devnull)),
+                         COMMIT_TIME)
+
+    def test_a_checkout_whose_commits_cannot_be_read_stops_the_build(self):
+        tree = self.tree("broken")
+        with open(os.path.join(tree, ".git"), "w", encoding="utf-8") as f:
+            f.write("gitdir: %s\n" % os.path.join(self.work.name, "gone"))
+        r = run(CMAKE, "-DCIALO_SOURCE_DIR=" + tree, "-P", SCRIPT, env=without_epoch())
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("The time of the last commit of %s cannot be read" % tree,
+                      " ".join(r.stderr.split()))
+        self.assertIn("SOURCE_DATE_EPOCH", r.stderr)
+
     def test_sources_without_git_or_commit_time_take_the_changelogs(self):
         tree = self.tree("copy")
         with open(os.path.join(tree, "cmake", "commit-time.txt"), encoding="utf-8") as f:
