@@ -2,7 +2,8 @@
 # SOURCE_DATE_EPOCH (seconds since 1970 UTC): the environment's, when it sets
 # one; else the last commit's, from git, or in a tarball made by git archive
 # from cmake/commit-time.txt, where git archive writes it; else, in sources
-# with neither, the time of the latest changelog entry.
+# with neither, the time of the newest release in NEWS. A checkout whose
+# commit time git cannot give stops the build.
 #
 #   cmake -DCIALO_SOURCE_DIR=<sources> -P cmake/SourceDateEpoch.cmake   prints it
 
@@ -66,17 +67,17 @@ function(cialo_source_date_epoch out source_dir)
     return()
   endif()
 
-  # The trailer line of the latest entry: " -- name  Tue, 15 Dec 2026 19:41:18 +0000".
-  set(changelog ${source_dir}/resources/linux/changelog.in)
-  file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
-  if(NOT trailer MATCHES
-     ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")
-    message(FATAL_ERROR "${changelog}: the latest entry has no date in RFC 5322 form")
+  # The heading of the newest release: "cialo 1.0.0 (Tue, 15 Dec 2026 19:41:18 +0000)".
+  set(news ${source_dir}/NEWS)
+  file(STRINGS ${news} heading REGEX "^cialo " LIMIT_COUNT 1)
+  if(NOT heading MATCHES
+     ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])\\)$")
+    message(FATAL_ERROR "${news}: the newest entry has no date in RFC 5322 form")
   endif()
   set(day ${CMAKE_MATCH_1})
   list(FIND CIALO_MONTHS ${CMAKE_MATCH_2} month)
   if(month EQUAL -1)
-    message(FATAL_ERROR "${changelog}: \"${CMAKE_MATCH_2}\" is no month")
+    message(FATAL_ERROR "${news}: \"${CMAKE_MATCH_2}\" is no month")
   endif()
   set(year ${CMAKE_MATCH_3})
   math(EXPR clock "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
