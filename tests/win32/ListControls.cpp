@@ -52,6 +52,20 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
   return TRUE;
 }
 
+struct Search {
+  const wchar_t* title;
+  int found = 0;
+};
+
+BOOL CALLBACK PrintWindow(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<Search*>(data);
+  if (IsWindowVisible(window) && TextOf(window).starts_with(search.title)) {
+    if (search.found++ > 0) std::fputs("--\n", stdout);
+    EnumChildWindows(window, PrintControl, 0);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -59,20 +73,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: cialo_list_controls TITLE\n", stderr);
     return 2;
   }
-  struct Search {
-    const wchar_t* title;
-    int found = 0;
-  } search{argv[1]};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        if (IsWindowVisible(window) && TextOf(window).starts_with(s.title)) {
-          if (s.found++ > 0) std::fputs("--\n", stdout);
-          EnumChildWindows(window, PrintControl, 0);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  Search search{argv[1]};
+  EnumWindows(PrintWindow, reinterpret_cast<LPARAM>(&search));
   if (search.found == 0) std::fputs("no visible window with that title\n", stderr);
   return std::fflush(stdout) == 0 && search.found > 0 ? 0 : 1;
 }
