@@ -175,8 +175,8 @@ class StagingInstallTest(unittest.TestCase):
         parsed = run("dpkg-parsechangelog", "-l", "-", "--all", "-S", "Changes", input=changelog)
         self.assertEqual(parsed.returncode, 0, parsed.stderr)
         for version, date, body in entries:
-            self.assertIn("cialo (%s) unstable; urgency=medium\n\n%s\n -- " % (version, body.rstrip("\n")),
-                          changelog)
+            self.assertIn("cialo (%s) unstable; urgency=medium\n\n%s\n\n -- " % (
+                version, body.rstrip("\n")), changelog)
             self.assertIn("  %s\n" % date, changelog)
         self.assertEqual([u.text for u in root.findall("url") if u.get("type") == "bugtracker"],
                          [os.environ["CIALO_BUG_TRACKER"]])
@@ -293,12 +293,27 @@ class DebianPackageTest(PackageMaker):
         r = run("hardening-check", *([] if amd64 else ["--nocfprotection"]), program)
         report = dict(line.strip().split(": ", 1) for line in r.stdout.splitlines()[1:])
         expected = ["Position Independent Executable", "Stack protected", "Read-only relocations",
-                    "Immediate binding"] + (["Control flow integrity"] if amd64 else [])
+                    "Immediate binding"]
         if os.environ.get("CIALO_BUILD_TYPE") in ("RelWithDebInfo", "Release"):
             expected.append("Fortify Source functions")
         for protection in expected:
             self.assertTrue(report.get(protection, "").startswith("yes"), r.stdout)
         self.assertNotRegex(report.get("Stack clash protection", ""), "^no", r.stdout)
+        if not amd64:
+            return
+        # The program's own code is built for control-flow enforcement: each function
+        # starts with an ENDBR64 landing pad. The linker marks the program only when every
+        # object it links carries the marks, the C library's start files too, which some
+        # distributions (Debian 12) build without them.
+        main = run("objdump", "-d", "--disassemble=main", os.path.join(BUILD, "src", "cialo")).stdout
+        self.assertRegex(main, r"<main>:\n\s+[0-9a-f]+:\s+f3 0f 1e fa\s+endbr64")
+        start_files = [run("cc", "-print-file-name=%s" % name).stdout.strip()
+                       for name in ("Scrt1.o", "crti.o", "crtn.o")]
+        marked = all("x86 feature: IBT, SHSTK" in run("readelf", "-n", f).stdout
+                     for f in start_files)
+        self.assertEqual(report.get("Control flow integrity", "").startswith("yes"), marked,
+                         "%s\nthe C library's start files %s the marks" % (
+                             r.stdout, "carry" if marked else "lack"))
 
     def test_every_program_source_is_compiled_with_the_hardening_flags(self):
         # Fortification needs the optimiser; the unoptimised builds go without it.
