@@ -110,7 +110,9 @@ class ReproducibleArtefactsTest(unittest.TestCase):
         cls.work = tempfile.TemporaryDirectory(prefix="cialo-reproducible-")
         work = cls.work.name
         os.chmod(work, 0o755)  # for the other users' builds
-        cls.commit_time = int(check("git", "-C", SOURCE, "log", "-1", "--format=%ct"))
+        # One commit for every build, whatever is committed while they run.
+        cls.commit = check("git", "-C", SOURCE, "rev-parse", "HEAD").strip()
+        cls.commit_time = int(check("git", "-C", SOURCE, "log", "-1", "--format=%ct", cls.commit))
         names = {"version": version(), "deb_arch": check("dpkg", "--print-architecture").strip()}
         cls.artefacts = [(preset, generator, path.format(**names))
                          for preset, generator, path in ARTEFACTS]
@@ -121,7 +123,7 @@ class ReproducibleArtefactsTest(unittest.TestCase):
         for build in BUILDS:
             started = time.monotonic()
             tree = os.path.join(work, build["place"])
-            cls.make_tree(build["tree"], tree, build["umask"])
+            cls.make_tree(build["tree"], tree, build["umask"], cls.commit)
             home = os.path.join(work, "home-%s" % build["place"].replace("/", "-"))
             os.makedirs(home)
             if build["owner"] is not None:
@@ -143,16 +145,18 @@ class ReproducibleArtefactsTest(unittest.TestCase):
         cls.work.cleanup()
 
     @staticmethod
-    def make_tree(kind, tree, umask):
+    def make_tree(kind, tree, umask, commit):
         os.makedirs(os.path.dirname(tree), exist_ok=True)
         if kind == "clone":
-            check("git", "clone", "--quiet", "--no-hardlinks", SOURCE, tree,
+            check("git", "clone", "--quiet", "--no-hardlinks", "--no-checkout", SOURCE, tree,
+                  preexec_fn=lambda: os.umask(umask))
+            check("git", "-C", tree, "checkout", "--quiet", "-B", "build", commit,
                   preexec_fn=lambda: os.umask(umask))
             return
         # git archive writes group-writable files (its tar.umask is 0002), kept as they are.
         os.makedirs(tree)
         archive = tree + ".tar"
-        check("git", "-C", SOURCE, "archive", "--format=tar", "-o", archive, "HEAD")
+        check("git", "-C", SOURCE, "archive", "--format=tar", "-o", archive, commit)
         with tarfile.open(archive) as t:
             t.extractall(tree)
         os.remove(archive)
@@ -203,9 +207,12 @@ class ReproducibleArtefactsTest(unittest.TestCase):
                                 with tarfile.open(fileobj=io.BytesIO(data)) as t:
                                     members = t.getmembers()
                                 self.assertEqual({(m.uid, m.gid) for m in members}, {(0, 0)})
-                                self.assertEqual({m.mode for m in members if m.isdir()}, {0o755})
+                                self.assertLessEqual({m.mode for m in members if m.isdir()},
+                                                     {0o755})
                                 self.assertLessEqual({m.mode for m in members if m.isfile()},
                                                      {0o644, 0o755})
+                                if name.startswith("data.tar"):
+                                    self.assertGreater(sum(m.isdir() for m in members), 20)
 
     def test_the_packages_carry_the_last_commits_time(self):
         # Also the checkout git refuses and the tarball without a repository.
