@@ -2,17 +2,32 @@
 # on) and stack clash protection, for every Linux build whatever its configure
 # line: a position-independent executable, full RELRO with immediate binding,
 # the stack protector, format-string checks and, where the optimiser runs,
-# _FORTIFY_SOURCE=2. Each flag only where the compiler and linker take it.
+# _FORTIFY_SOURCE=2; on amd64 the marks of control-flow enforcement (CET).
+# Each flag only where the compiler and linker take it.
+#
+# The Windows programs get the stack protector, whose checks mingw-w64 keeps in
+# libssp: the flag on the link line too makes GCC link it, statically as the
+# rest of the run-time. The linker marks them for ASLR and DEP on its own.
 include(CheckCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckCXXSourceCompiles)
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  add_compile_options(-fstack-protector-strong)
+  add_link_options(-fstack-protector-strong)
+  return()
+endif()
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()
 
 set(CMAKE_REQUIRED_QUIET ON)
-foreach(flag -fstack-protector-strong -fstack-clash-protection -Wformat)
+set(flags -fstack-protector-strong -fstack-clash-protection -Wformat)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  list(APPEND flags -fcf-protection)
+endif()
+foreach(flag IN LISTS flags)
   string(MAKE_C_IDENTIFIER "CIALO_CXX_HAS${flag}" takes)
   check_compiler_flag(CXX ${flag} ${takes})
   if(${takes})

@@ -6,6 +6,13 @@ include(GNUInstallDirs)
 set(CIALO_SCREENSHOT_URL "${CIALO_WEB_ADDRESS}/cialo/screenshot.png" CACHE STRING
     "Where software centres find the program's screenshot")
 
+# The release notes: NEWS, as the Debian changelog and the AppStream releases.
+include(${CMAKE_CURRENT_LIST_DIR}/ReleaseNotes.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/NEWS)
+set(doc_dir ${CMAKE_CURRENT_BINARY_DIR}/doc)
+cialo_release_notes(${PROJECT_SOURCE_DIR}/NEWS ${PROJECT_VERSION} "${CIALO_MAINTAINER}"
+                    ${doc_dir}/changelog CIALO_APPSTREAM_RELEASES)
+
 set(desktop_dir ${CMAKE_CURRENT_BINARY_DIR}/desktop)
 configure_file(${PROJECT_SOURCE_DIR}/resources/linux/cialo.desktop.in
                ${desktop_dir}/${CIALO_APP_ID}.desktop @ONLY)
@@ -27,14 +34,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/artwork/cialo.svg
 
 # Its documents as Debian keeps them: the machine-readable copyright (which
 # holds the license), the changelog and the manual page, both compressed.
-file(STRINGS ${PROJECT_SOURCE_DIR}/resources/linux/changelog.in latest_entry LIMIT_COUNT 1)
-if(NOT latest_entry MATCHES "^cialo \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "resources/linux/changelog.in: the latest entry is not version ${PROJECT_VERSION}")
-endif()
 find_program(CIALO_GZIP gzip REQUIRED)
-set(doc_dir ${CMAKE_CURRENT_BINARY_DIR}/doc)
 configure_file(${PROJECT_SOURCE_DIR}/resources/linux/copyright.in ${doc_dir}/copyright @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/resources/linux/changelog.in ${doc_dir}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/resources/linux/cialo.1.in ${doc_dir}/cialo.1 @ONLY)
 # -n: no name or time stamp in the archive, so the same text gives the same bytes.
 add_custom_command(

@@ -2,7 +2,8 @@
 # SOURCE_DATE_EPOCH (seconds since 1970 UTC): the environment's, when it sets
 # one; else the last commit's, from git, or in a tarball made by git archive
 # from cmake/commit-time.txt, where git archive writes it; else, in sources
-# with neither, the time of the latest changelog entry.
+# with neither, the time of the newest release in NEWS. A checkout whose
+# commit time git cannot give stops the build.
 #
 #   cmake -DCIALO_SOURCE_DIR=<sources> -P cmake/SourceDateEpoch.cmake   prints it
 
@@ -19,25 +20,45 @@ function(cialo_source_date_epoch out source_dir)
   # Only the sources' own repository: a tarball unpacked inside another one
   # must not take that one's time.
   find_program(CIALO_GIT git)
+  file(REAL_PATH "${source_dir}" real_source)
   if(CIALO_GIT)
     execute_process(COMMAND ${CIALO_GIT} rev-parse --show-toplevel
                     WORKING_DIRECTORY ${source_dir}
                     OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE failed ERROR_QUIET)
-    file(REAL_PATH "${source_dir}" real_source)
+                    RESULT_VARIABLE failed ERROR_VARIABLE why)
+    # Git refuses a checkout that another user owns (a container building a
+    # mounted checkout as root). The build runs these sources' own scripts
+    # already, so their repository is trusted as far as naming its last commit.
+    set(trust "")
+    if(failed AND why MATCHES "dubious ownership")
+      set(trust -c safe.directory=${real_source})
+      execute_process(COMMAND ${CIALO_GIT} ${trust} rev-parse --show-toplevel
+                      WORKING_DIRECTORY ${source_dir}
+                      OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
+                      RESULT_VARIABLE failed ERROR_VARIABLE why)
+    endif()
     if(NOT failed)
       file(REAL_PATH "${top}" top)
     endif()
     if(NOT failed AND top STREQUAL real_source)
-      execute_process(COMMAND ${CIALO_GIT} log -1 --format=%ct
+      execute_process(COMMAND ${CIALO_GIT} ${trust} log -1 --format=%ct
                       WORKING_DIRECTORY ${source_dir}
                       OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                      RESULT_VARIABLE failed ERROR_QUIET)
+                      RESULT_VARIABLE failed ERROR_VARIABLE why)
       if(NOT failed AND epoch MATCHES "^[0-9]+$")
         set(${out} ${epoch} PARENT_SCOPE)
         return()
       endif()
     endif()
+  endif()
+  # A checkout whose commit time cannot be read would silently take another time.
+  if(EXISTS ${source_dir}/.git)
+    if(NOT CIALO_GIT)
+      set(why "git is not installed")
+    endif()
+    string(STRIP "${why}" why)
+    message(FATAL_ERROR "The time of the last commit of ${source_dir} cannot be read (${why}). "
+                        "Make git able to read the checkout, or set SOURCE_DATE_EPOCH.")
   endif()
 
   file(STRINGS ${source_dir}/cmake/commit-time.txt epoch LIMIT_COUNT 1)
@@ -46,17 +67,17 @@ function(cialo_source_date_epoch out source_dir)
     return()
   endif()
 
-  # The trailer line of the latest entry: " -- name  Tue, 15 Dec 2026 19:41:18 +0000".
-  set(changelog ${source_dir}/resources/linux/changelog.in)
-  file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
-  if(NOT trailer MATCHES
-     ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")
-    message(FATAL_ERROR "${changelog}: the latest entry has no date in RFC 5322 form")
+  # The heading of the newest release: "cialo 1.0.0 (Tue, 15 Dec 2026 19:41:18 +0000)".
+  set(news ${source_dir}/NEWS)
+  file(STRINGS ${news} heading REGEX "^cialo " LIMIT_COUNT 1)
+  if(NOT heading MATCHES
+     ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])\\)$")
+    message(FATAL_ERROR "${news}: the newest entry has no date in RFC 5322 form")
   endif()
   set(day ${CMAKE_MATCH_1})
   list(FIND CIALO_MONTHS ${CMAKE_MATCH_2} month)
   if(month EQUAL -1)
-    message(FATAL_ERROR "${changelog}: \"${CMAKE_MATCH_2}\" is no month")
+    message(FATAL_ERROR "${news}: \"${CMAKE_MATCH_2}\" is no month")
   endif()
   set(year ${CMAKE_MATCH_3})
   math(EXPR clock "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")

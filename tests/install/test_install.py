@@ -1,6 +1,7 @@
 """The installed program: a staging install with its desktop files, and the .deb."""
 
 import configparser
+import email.utils
 import filecmp
 import glob
 import gzip
@@ -17,6 +18,7 @@ from harness import App, Display, TITLE
 BUILD = os.environ["CIALO_BUILD_DIR"]
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
 APP_ID = os.environ.get("CIALO_APP_ID", "org.example.cialo")
+CMAKE_VERSION = os.environ["CIALO_VERSION"]
 SIZES = (16, 32, 48, 64, 128, 256)
 DOCUMENTS = {"share/doc/cialo/copyright", "share/doc/cialo/changelog.gz",
              "share/man/man1/cialo.1.gz", "share/lintian/overrides/cialo"}
@@ -146,6 +148,39 @@ class StagingInstallTest(unittest.TestCase):
             self.assertTrue(all(p.text.strip() for p in paragraphs))
 
 
+    def test_release_notes_are_news_as_appstream_and_debian_give_them(self):
+        with open(os.path.join(SOURCE, "NEWS"), encoding="utf-8") as f:
+            news = f.read()
+        entries = re.findall(r"^cialo (\S+) \((.+)\)\n\n((?:(?!cialo ).*\n?)*)", news, re.M)
+        self.assertGreaterEqual(len(entries), 2)
+        root = ET.parse(self.path("share", "metainfo", APP_ID + ".metainfo.xml")).getroot()
+        releases = root.findall("releases/release")
+        self.assertEqual([r.get("version") for r in releases], [v for v, _, _ in entries])
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        for release, (version, date, body) in zip(releases, entries):
+            with self.subTest(version=version):
+                self.assertEqual(release.get("date"), email.utils.parsedate_to_datetime(date)
+                                 .strftime("%Y-%m-%d"))
+                english, polish = body.split("\n  Po polsku:\n")
+                items = lambda text: [" ".join(i.split()) for i in text.split("\n  * ")[1:]]
+                paragraphs = release.findall("description/p")
+                self.assertEqual([p.text for p in paragraphs if p.get(lang) is None],
+                                 items("\n" + english))
+                self.assertEqual([p.text for p in paragraphs if p.get(lang) == "pl"],
+                                 items("\n" + polish))
+        self.assertEqual(entries[0][0], CMAKE_VERSION, "the newest entry is this version")
+        with gzip.open(self.path("share", "doc", "cialo", "changelog.gz"), "rt",
+                       encoding="utf-8") as f:
+            changelog = f.read()
+        parsed = run("dpkg-parsechangelog", "-l", "-", "--all", "-S", "Changes", input=changelog)
+        self.assertEqual(parsed.returncode, 0, parsed.stderr)
+        for version, date, body in entries:
+            self.assertIn("cialo (%s) unstable; urgency=medium\n\n%s\n\n -- " % (
+                version, body.rstrip("\n")), changelog)
+            self.assertIn("  %s\n" % date, changelog)
+        self.assertEqual([u.text for u in root.findall("url") if u.get("type") == "bugtracker"],
+                         [os.environ["CIALO_BUG_TRACKER"]])
+
     def test_manual_page_renders_without_warnings_and_has_its_sections(self):
         page = self.path("share", "man", "man1", "cialo.1.gz")
         r = run("man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page)
@@ -250,6 +285,36 @@ class DebianPackageTest(PackageMaker):
         self.assertIn("GNU_RELRO", facts["segments"])
         self.assertIn("__stack_chk_fail", facts["symbols"])
 
+    def test_hardening_check_finds_every_protection(self):
+        program = os.path.join(self.root, "usr/bin/cialo")
+        # Control-flow enforcement is an amd64 feature; stack clash protection shows only in
+        # functions with large or variable frames, which the program may lack.
+        amd64 = run("dpkg", "--print-architecture").stdout.strip() == "amd64"
+        r = run("hardening-check", *([] if amd64 else ["--nocfprotection"]), program)
+        report = dict(line.strip().split(": ", 1) for line in r.stdout.splitlines()[1:])
+        expected = ["Position Independent Executable", "Stack protected", "Read-only relocations",
+                    "Immediate binding"]
+        if os.environ.get("CIALO_BUILD_TYPE") in ("RelWithDebInfo", "Release"):
+            expected.append("Fortify Source functions")
+        for protection in expected:
+            self.assertTrue(report.get(protection, "").startswith("yes"), r.stdout)
+        self.assertNotRegex(report.get("Stack clash protection", ""), "^no", r.stdout)
+        if not amd64:
+            return
+        # The program's own code is built for control-flow enforcement: each function
+        # starts with an ENDBR64 landing pad. The linker marks the program only when every
+        # object it links carries the marks, the C library's start files too, which some
+        # distributions (Debian 12) build without them.
+        main = run("objdump", "-d", "--disassemble=main", os.path.join(BUILD, "src", "cialo")).stdout
+        self.assertRegex(main, r"<main>:\n\s+[0-9a-f]+:\s+f3 0f 1e fa\s+endbr64")
+        start_files = [run("cc", "-print-file-name=%s" % name).stdout.strip()
+                       for name in ("Scrt1.o", "crti.o", "crtn.o")]
+        marked = all("x86 feature: IBT, SHSTK" in run("readelf", "-n", f).stdout
+                     for f in start_files)
+        self.assertEqual(report.get("Control flow integrity", "").startswith("yes"), marked,
+                         "%s\nthe C library's start files %s the marks" % (
+                             r.stdout, "carry" if marked else "lack"))
+
     def test_every_program_source_is_compiled_with_the_hardening_flags(self):
         # Fortification needs the optimiser; the unoptimised builds go without it.
         optimised = os.environ.get("CIALO_BUILD_TYPE") in ("RelWithDebInfo", "Release")
@@ -265,6 +330,8 @@ def assert_compiled_hardened(test, build, optimised):
     test.assertGreater(len(program), 20)
     flags = ["-fstack-protector-strong", "-fstack-clash-protection", "-Wformat",
              "-Werror=format-security"]
+    if run("dpkg", "--print-architecture").stdout.strip() == "amd64":
+        flags.append("-fcf-protection")
     for c in program:
         command = c["command"] + " "
         for flag in flags:

@@ -1,4 +1,4 @@
-"""Two builds of one commit, made as differently as two packagers' machines make
+"""Three builds of one commit, made as differently as packagers' machines make
 them, give the same bytes for every artefact a user downloads."""
 
 import filecmp
@@ -30,14 +30,20 @@ ARTEFACTS = (
     ("windows64", None, "src/cialo.exe"),
 )
 
-# The two builds: a clone and a tarball made by git archive (no git
-# repository in it), at paths of different lengths, with different umasks,
-# time zones and locales, minutes apart.
+# The builds: a clone built by root; a tarball made by git archive (no git
+# repository in it) built by another user under umask 077; and a clone that
+# another user owns built by root, as a container builds a mounted checkout,
+# which git refuses to read. At paths of different lengths, in different time
+# zones and locales, minutes apart. Owners and builders are user ids, None:
+# whoever runs the test.
+SECOND_USER, THIRD_USER = 1001, 1002
 BUILDS = (
     {"tree": "clone", "place": "a/cialo", "umask": 0o022, "TZ": "UTC",
-     "locale": "C.UTF-8"},
-    {"tree": "archive", "place": "second/build/place/cialo-source", "umask": 0o002,
-     "TZ": "<+14>-14", "locale": "pl_PL.UTF-8"},
+     "locale": "C.UTF-8", "owner": None, "builder": None},
+    {"tree": "archive", "place": "second/build/place/cialo-source", "umask": 0o077,
+     "TZ": "<+14>-14", "locale": "pl_PL.UTF-8", "owner": SECOND_USER, "builder": SECOND_USER},
+    {"tree": "clone", "place": "third/cialo", "umask": 0o022, "TZ": "<-05>5",
+     "locale": "C.UTF-8", "owner": THIRD_USER, "builder": None},
 )
 
 
@@ -66,13 +72,32 @@ def polish_locale(directory):
     assert os.path.isdir(os.path.join(directory, "pl_PL.UTF-8")), r.stderr
 
 
-def environment(build, locales):
+def environment(build, locales, home):
     env = {k: v for k, v in os.environ.items()
            if k not in ("SOURCE_DATE_EPOCH", "LANGUAGE") and not k.startswith("LC_")}
     env.update(TZ=build["TZ"], LANG=build["locale"], LC_ALL=build["locale"])
     if build["locale"].startswith("pl_"):
         env["LOCPATH"] = locales
+    if build["builder"] is not None:
+        env["HOME"] = home
     return env
+
+
+def chown_tree(tree, user):
+    for folder, folders, names in os.walk(tree):
+        for name in [folder] + [os.path.join(folder, n) for n in folders + names]:
+            os.lchown(name, user, user)
+
+
+def as_builder(build):
+    """What a build step's process becomes before it runs: the builder, with the umask."""
+    def become():
+        if build["builder"] is not None:
+            os.setgroups([])
+            os.setgid(build["builder"])
+            os.setuid(build["builder"])
+        os.umask(build["umask"])
+    return become
 
 
 class ReproducibleArtefactsTest(unittest.TestCase):
@@ -80,9 +105,14 @@ class ReproducibleArtefactsTest(unittest.TestCase):
     def setUpClass(cls):
         if run("git", "-C", SOURCE, "rev-parse", "--git-dir").returncode != 0:
             raise unittest.SkipTest("the sources are not in git: nothing to clone")
+        if os.geteuid() != 0:
+            raise unittest.SkipTest("needs root, to build as other users and in their checkouts")
         cls.work = tempfile.TemporaryDirectory(prefix="cialo-reproducible-")
         work = cls.work.name
-        cls.commit_time = int(check("git", "-C", SOURCE, "log", "-1", "--format=%ct"))
+        os.chmod(work, 0o755)  # for the other users' builds
+        # One commit for every build, whatever is committed while they run.
+        cls.commit = check("git", "-C", SOURCE, "rev-parse", "HEAD").strip()
+        cls.commit_time = int(check("git", "-C", SOURCE, "log", "-1", "--format=%ct", cls.commit))
         names = {"version": version(), "deb_arch": check("dpkg", "--print-architecture").strip()}
         cls.artefacts = [(preset, generator, path.format(**names))
                          for preset, generator, path in ARTEFACTS]
@@ -93,8 +123,20 @@ class ReproducibleArtefactsTest(unittest.TestCase):
         for build in BUILDS:
             started = time.monotonic()
             tree = os.path.join(work, build["place"])
-            cls.make_tree(build["tree"], tree, build["umask"])
-            cls.build(tree, build, environment(build, locales))
+            cls.make_tree(build["tree"], tree, build["umask"], cls.commit)
+            home = os.path.join(work, "home-%s" % build["place"].replace("/", "-"))
+            os.makedirs(home)
+            if build["owner"] is not None:
+                chown_tree(tree, build["owner"])
+                chown_tree(home, build["owner"])
+                for folder in (os.path.dirname(tree), os.path.dirname(os.path.dirname(tree))):
+                    if folder.startswith(work + os.sep):
+                        os.chmod(folder, 0o755)
+            if build["tree"] == "clone" and build["owner"] is not None:
+                refused = run("git", "-C", tree, "log", "-1",
+                              env=dict(os.environ, GIT_CONFIG_GLOBAL=os.devnull))
+                assert "dubious ownership" in refused.stderr, "git refuses the checkout"
+            cls.build(tree, build, environment(build, locales, home))
             cls.trees.append(tree)
             cls.seconds.append(time.monotonic() - started)
 
@@ -103,16 +145,18 @@ class ReproducibleArtefactsTest(unittest.TestCase):
         cls.work.cleanup()
 
     @staticmethod
-    def make_tree(kind, tree, umask):
+    def make_tree(kind, tree, umask, commit):
         os.makedirs(os.path.dirname(tree), exist_ok=True)
         if kind == "clone":
-            check("git", "clone", "--quiet", "--no-hardlinks", SOURCE, tree,
+            check("git", "clone", "--quiet", "--no-hardlinks", "--no-checkout", SOURCE, tree,
+                  preexec_fn=lambda: os.umask(umask))
+            check("git", "-C", tree, "checkout", "--quiet", "-B", "build", commit,
                   preexec_fn=lambda: os.umask(umask))
             return
         # git archive writes group-writable files (its tar.umask is 0002), kept as they are.
         os.makedirs(tree)
         archive = tree + ".tar"
-        check("git", "-C", SOURCE, "archive", "--format=tar", "-o", archive, "HEAD")
+        check("git", "-C", SOURCE, "archive", "--format=tar", "-o", archive, commit)
         with tarfile.open(archive) as t:
             t.extractall(tree)
         os.remove(archive)
@@ -121,7 +165,7 @@ class ReproducibleArtefactsTest(unittest.TestCase):
     def build(cls, tree, build, env):
         def step(*args, cwd=tree):
             r = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True,
-                               preexec_fn=lambda: os.umask(build["umask"]))
+                               preexec_fn=as_builder(build))
             if r.returncode != 0:
                 raise AssertionError("%s in %s failed:\n%s%s" % (
                     " ".join(args), cwd, r.stdout[-4000:], r.stderr[-4000:]))
@@ -135,29 +179,53 @@ class ReproducibleArtefactsTest(unittest.TestCase):
                 step("cpack", "-G", generator, cwd=binary)
 
     def paths(self, preset, path):
+        """Where each build put it, in the order of BUILDS."""
         return [os.path.join(tree, "build", preset, path) for tree in self.trees]
 
     def test_every_artefact_is_the_same_bytes(self):
-        print("\nthe two builds took %s s" % " and ".join("%.0f" % s for s in self.seconds))
+        print("\nthe builds took %s s" % ", ".join("%.0f" % s for s in self.seconds))
         differing = []
         for preset, _, path in self.artefacts:
-            first, second = self.paths(preset, path)
-            self.assertTrue(os.path.isfile(first) and os.path.isfile(second), (first, second))
-            if not filecmp.cmp(first, second, shallow=False):
-                differing.append("%s/%s" % (preset, path))
-                print(diffoscope_summary(first, second))
-        self.assertEqual(differing, [], "differ between the two builds")
+            first, *others = self.paths(preset, path)
+            for number, other in enumerate(others, 2):
+                self.assertTrue(os.path.isfile(first) and os.path.isfile(other), (first, other))
+                if not filecmp.cmp(first, other, shallow=False):
+                    differing.append("%s/%s in build %d" % (preset, path, number))
+                    print(diffoscope_summary(first, other))
+        self.assertEqual(differing, [], "differ from the first build")
+
+    def test_no_builders_owner_or_umask_in_the_packages(self):
+        for preset, generator, path in self.artefacts:
+            for build, package in zip(BUILDS, self.paths(preset, path)):
+                with self.subTest(path=path, builder=build["builder"]):
+                    if generator == "ZIP":
+                        self.assertEqual(zip_owners(package), {(0, 0)})
+                        self.assertEqual(zip_modes(package), {0o40755, 0o100644, 0o100755})
+                    elif generator == "DEB":
+                        for name, _, _, data in ar_members(package):
+                            if name.startswith(("control.tar", "data.tar")):
+                                with tarfile.open(fileobj=io.BytesIO(data)) as t:
+                                    members = t.getmembers()
+                                self.assertEqual({(m.uid, m.gid) for m in members}, {(0, 0)})
+                                self.assertLessEqual({m.mode for m in members if m.isdir()},
+                                                     {0o755})
+                                self.assertLessEqual({m.mode for m in members if m.isfile()},
+                                                     {0o644, 0o755})
+                                if name.startswith("data.tar"):
+                                    self.assertGreater(sum(m.isdir() for m in members), 20)
 
     def test_the_packages_carry_the_last_commits_time(self):
+        # Also the checkout git refuses and the tarball without a repository.
         for preset, generator, path in self.artefacts:
-            package = self.paths(preset, path)[1]
-            with self.subTest(path=path):
-                if generator == "DEB":
-                    self.assertEqual(deb_times(package), {self.commit_time})
-                    self.assertEqual({mode for _, _, mode, _ in ar_members(package)}, {"100644"})
-                elif generator == "ZIP":
-                    self.assertEqual(zip_facts(package), ({dos_time(self.commit_time)},
-                                                          self.commit_time))
+            for number, package in enumerate(self.paths(preset, path), 1):
+                with self.subTest(path=path, build=number):
+                    if generator == "DEB":
+                        self.assertEqual(deb_times(package), {self.commit_time})
+                        self.assertEqual({mode for _, _, mode, _ in ar_members(package)},
+                                         {"100644"})
+                    elif generator == "ZIP":
+                        self.assertEqual(zip_facts(package), ({dos_time(self.commit_time)},
+                                                              self.commit_time))
 
     def test_a_source_date_epoch_in_the_environment_is_honoured(self):
         epoch = 1234567890
@@ -198,6 +266,35 @@ def deb_times(path):
             with tarfile.open(fileobj=io.BytesIO(data)) as t:
                 times |= {member.mtime for member in t.getmembers()}
     return times
+
+
+def zip_extra_fields(info):
+    fields, pos = {}, 0
+    while pos + 4 <= len(info.extra):
+        tag, size = struct.unpack_from("<HH", info.extra, pos)
+        fields[tag] = info.extra[pos + 4:pos + 4 + size]
+        pos += 4 + size
+    return fields
+
+
+def zip_owners(path):
+    """The owners and groups of a ZIP's members, from Info-ZIP's 0x7875 fields."""
+    owners = set()
+    with zipfile.ZipFile(path) as z:
+        for info in z.infolist():
+            field = zip_extra_fields(info).get(0x7875)
+            if field is not None:
+                owner_size = field[1]
+                group_size = field[2 + owner_size]
+                owners.add((int.from_bytes(field[2:2 + owner_size], "little"),
+                            int.from_bytes(field[3 + owner_size:3 + owner_size + group_size],
+                                           "little")))
+    return owners
+
+
+def zip_modes(path):
+    with zipfile.ZipFile(path) as z:
+        return {info.external_attr >> 16 for info in z.infolist()}
 
 
 def pe_time_stamp(data):

@@ -1,6 +1,6 @@
 """The time stamped on the packages: the environment's, else the last commit's
-(from git, or from what git archive wrote into a tarball), else the latest
-changelog entry's."""
+(from git, or from what git archive wrote into a tarball), else the newest
+release's in NEWS."""
 
 import email.utils
 import os
@@ -31,10 +31,10 @@ def epoch(tree, env=None):
     return int(r.stdout)
 
 
-def changelog_time(tree):
-    with open(os.path.join(tree, "resources", "linux", "changelog.in"), encoding="utf-8") as f:
-        trailer = next(line for line in f if line.startswith(" -- "))
-    return int(email.utils.parsedate_to_datetime(trailer.split("  ")[-1]).timestamp())
+def release_time(tree):
+    with open(os.path.join(tree, "NEWS"), encoding="utf-8") as f:
+        heading = next(line for line in f if line.startswith("cialo "))
+    return int(email.utils.parsedate_to_datetime(heading.split("(")[1].rstrip(")\n")).timestamp())
 
 
 def git(tree, *args):
@@ -48,7 +48,7 @@ def git(tree, *args):
 
 
 class SourceDateEpochTest(unittest.TestCase):
-    """Trees holding what the script reads: its folder, the changelog and .gitattributes."""
+    """Trees holding what the script reads: its folder, NEWS and .gitattributes."""
 
     def setUp(self):
         self.work = tempfile.TemporaryDirectory(prefix="cialo-epoch-")
@@ -57,9 +57,7 @@ class SourceDateEpochTest(unittest.TestCase):
     def tree(self, name):
         tree = os.path.join(self.work.name, name)
         shutil.copytree(os.path.join(SOURCE, "cmake"), os.path.join(tree, "cmake"))
-        os.makedirs(os.path.join(tree, "resources", "linux"))
-        shutil.copy(os.path.join(SOURCE, "resources", "linux", "changelog.in"),
-                    os.path.join(tree, "resources", "linux"))
+        shutil.copy(os.path.join(SOURCE, "NEWS"), tree)
         shutil.copy(os.path.join(SOURCE, ".gitattributes"), tree)
         return tree
 
@@ -83,16 +81,37 @@ class SourceDateEpochTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(tree, ".git")))
         self.assertEqual(epoch(tree), COMMIT_TIME)
 
-    def test_sources_without_git_or_commit_time_take_the_changelogs(self):
+    @unittest.skipUnless(os.geteuid() == 0, "needs root, to build a checkout another user owns")
+    def test_a_checkout_another_user_owns_takes_its_last_commits_time(self):
+        tree = self.repository("clone")
+        for folder, folders, names in os.walk(tree):
+            for name in [folder] + [os.path.join(folder, n) for n in folders + names]:
+                os.lchown(name, 1001, 1001)
+        r = run("git", "-C", tree, "log", "-1", env=dict(without_epoch(), GIT_CONFIG_GLOBAL=os.devnull))
+        self.assertIn("dubious ownership", r.stderr, "git refuses the checkout")
+        self.assertEqual(epoch(tree, dict(without_epoch(), GIT_CONFIG_GLOBAL=os.devnull)),
+                         COMMIT_TIME)
+
+    def test_a_checkout_whose_commits_cannot_be_read_stops_the_build(self):
+        tree = self.tree("broken")
+        with open(os.path.join(tree, ".git"), "w", encoding="utf-8") as f:
+            f.write("gitdir: %s\n" % os.path.join(self.work.name, "gone"))
+        r = run(CMAKE, "-DCIALO_SOURCE_DIR=" + tree, "-P", SCRIPT, env=without_epoch())
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("The time of the last commit of %s cannot be read" % tree,
+                      " ".join(r.stderr.split()))
+        self.assertIn("SOURCE_DATE_EPOCH", r.stderr)
+
+    def test_sources_without_git_or_commit_time_take_the_newest_releases(self):
         tree = self.tree("copy")
         with open(os.path.join(tree, "cmake", "commit-time.txt"), encoding="utf-8") as f:
             self.assertIn("$Format:", f.read(), "as git keeps it")
-        self.assertEqual(epoch(tree), changelog_time(tree))
+        self.assertEqual(epoch(tree), release_time(tree))
 
     def test_sources_unpacked_inside_another_repository_ignore_its_commits(self):
         outer = self.repository("outer")
         tree = self.tree(os.path.join("outer", "unpacked"))
-        self.assertEqual(epoch(tree), changelog_time(tree))
+        self.assertEqual(epoch(tree), release_time(tree))
         self.assertNotEqual(epoch(tree), epoch(outer))
 
     def test_the_environments_time_wins_and_must_be_seconds(self):
@@ -104,18 +123,18 @@ class SourceDateEpochTest(unittest.TestCase):
         self.assertNotEqual(r.returncode, 0)
         self.assertIn("SOURCE_DATE_EPOCH", r.stderr)
 
-    def test_changelog_dates_are_read_as_rfc_5322_gives_them(self):
+    def test_release_dates_are_read_as_rfc_5322_gives_them(self):
         tree = self.tree("copy")
-        path = os.path.join(tree, "resources", "linux", "changelog.in")
+        path = os.path.join(tree, "NEWS")
         with open(path, encoding="utf-8") as f:
             lines = f.read().splitlines(keepends=True)
-        trailer = next(i for i, line in enumerate(lines) if line.startswith(" -- "))
+        heading = next(i for i, line in enumerate(lines) if line.startswith("cialo "))
         for date in ("Thu, 01 Jan 1970 00:00:00 +0000", "Tue, 29 Feb 2028 23:59:59 +0000",
                      "Wed, 01 Mar 2028 00:00:00 +0200", "Sat, 28 Feb 2026 12:00:00 -0930",
                      "Sun, 01 Jan 2101 08:09:10 +1400", "Fri, 31 Dec 2027 22:30:00 -0000",
                      "Tue, 15 Dec 2026 19:41:18 +0000"):
             with self.subTest(date=date):
-                lines[trailer] = " -- cialo developers <cialo@example.org>  %s\n" % date
+                lines[heading] = "cialo 9.9.9 (%s)\n" % date
                 with open(path, "w", encoding="utf-8") as f:
                     f.writelines(lines)
                 expected = int(email.utils.parsedate_to_datetime(date).timestamp())

@@ -180,9 +180,9 @@ using accessible::id;
 std::wstring systemAction(ui::AccessibleAction action) {
   switch (action) {
     case ui::AccessibleAction::Press:
-      return L"Press";
+      return L"Naciśnij";
     case ui::AccessibleAction::Click:
-      return L"Click";
+      return L"Kliknij";
     default:
       return L"";
   }
@@ -244,9 +244,9 @@ TEST_F(AccessibleDrawnControls, TheHeadPressesTheLogoAndTheLinkClickAndLinkTheRe
     bool invisible;
     bool linked;
   } kCases[] = {
-      {"SGlowa", L"Press", false, false}, {"LGlowa", L"", true, false},
-      {"LRNoga", L"", true, false},       {"Label1", L"", false, false},
-      {"Image3", L"Click", false, true},  {"LWebLink1", L"Click", false, true},
+      {"SGlowa", L"Naciśnij", false, false}, {"LGlowa", L"", true, false},
+      {"LRNoga", L"", true, false},          {"Label1", L"", false, false},
+      {"Image3", L"Kliknij", false, true},   {"LWebLink1", L"Kliknij", false, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.control);
@@ -557,7 +557,7 @@ TEST_F(AccessibleParts, PressNamesEachPartOnTheScreenAndStartsItsRecording) {
       name = self.name();
       pressed = self.doDefaultAction();
     }));
-    EXPECT_EQ(action, L"Press");
+    EXPECT_EQ(action, L"Naciśnij");
     EXPECT_EQ(name, widen(ui::accessibleName(control(p.control))));
     ASSERT_EQ(pressed, S_OK);
     ASSERT_TRUE(pumpUntil([&] { return !sounds.empty(); }));

@@ -11,7 +11,7 @@ class Win32Platform;
 
 // The accessible object of a button whose action is its press (a part of the
 // figure): the system's own object for a button, but with the control's name
-// and role and an action of its own, "Press", which runs the press as the
+// and role and an action of its own, "Naciśnij" (press), which runs the press as the
 // mouse does; the system's default action, a click, would not. Every other
 // button keeps the system's object.
 class AccessibleButton {

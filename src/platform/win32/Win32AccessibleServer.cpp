@@ -68,12 +68,14 @@ LONG accessibleRoleOf(ui::AccessibleRole role) {
   return ROLE_SYSTEM_GRAPHIC;
 }
 
+// In the language of the program's text, as Polish Windows names the actions
+// of its own buttons and links.
 const wchar_t* accessibleActionName(ui::AccessibleAction action) {
   switch (action) {
     case ui::AccessibleAction::Press:
-      return L"Press";
+      return L"Naciśnij";
     case ui::AccessibleAction::Click:
-      return L"Click";
+      return L"Kliknij";
     case ui::AccessibleAction::Toggle:
     case ui::AccessibleAction::None:
       break;

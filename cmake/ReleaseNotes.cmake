@@ -1,0 +1,96 @@
+# The release notes, NEWS at the top of the sources, as the Debian changelog and
+# as AppStream's releases. Each entry of NEWS, the newest first:
+#
+#   cialo VERSION (Thu, 17 Dec 2026 21:00:00 +0000)
+#   <empty line>
+#     * an item, continued on lines
+#       indented by four spaces
+#   <empty line>
+#     Po polsku:
+#     * the same in Polish
+#
+# cialo_release_notes(NEWS VERSION MAINTAINER CHANGELOG RELEASES) checks that
+# the newest entry is VERSION, writes the changelog to the file CHANGELOG and
+# sets RELEASES to the <release> elements.
+
+function(cialo_release_notes news version maintainer changelog releases_out)
+  file(READ ${news} text)
+  # Lists split at semicolons: the text's own are kept aside.
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(heading "^cialo ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [-+][0-9][0-9][0-9][0-9])\\)$")
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  set(entries "")
+  set(debian "")
+  set(xml "")
+  set(body "")
+  set(item "")
+  set(language "")
+  # A heading after the last entry closes it.
+  list(APPEND lines "cialo 0.0.0 (Thu, 01 Jan 1970 00:00:00 +0000)")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${heading}")
+      set(next_version ${CMAKE_MATCH_1})
+      set(next_date "${CMAKE_MATCH_2}")
+      list(FIND months ${CMAKE_MATCH_4} month)
+      math(EXPR month "${month} + 1")
+      math(EXPR day "${CMAKE_MATCH_3}")
+      set(next_day ${CMAKE_MATCH_5}-${month}-${day})
+      if(DEFINED entry_version)
+        if(item)
+          string(APPEND paragraphs "        <p${language}>${item}</p>\n")
+        endif()
+        string(REGEX REPLACE "\n+$" "" body "${body}")
+        string(APPEND debian "cialo (${entry_version}) unstable; urgency=medium${body}\n\n"
+                             " -- ${maintainer}  ${entry_date}\n\n")
+        string(APPEND xml "    <release version=\"${entry_version}\" date=\"${entry_day}\">\n"
+                          "      <description>\n${paragraphs}      </description>\n    </release>\n")
+        list(APPEND entries ${entry_version})
+      endif()
+      set(entry_version ${next_version})
+      set(entry_date "${next_date}")
+      string(REGEX REPLACE "-([0-9])(-|$)" "-0\\1\\2" entry_day "${next_day}")
+      string(REGEX REPLACE "-([0-9])$" "-0\\1" entry_day "${entry_day}")
+      set(body "")
+      set(paragraphs "")
+      set(item "")
+      set(language "")
+      continue()
+    endif()
+    if(NOT DEFINED entry_version)
+      if(line STREQUAL "")
+        continue()
+      endif()
+      message(FATAL_ERROR "${news}: \"${line}\" comes before the first entry's heading")
+    endif()
+    string(APPEND body "\n${line}")
+    string(REPLACE "&" "&amp;" words "${line}")
+    string(REPLACE "<" "&lt;" words "${words}")
+    string(REPLACE ">" "&gt;" words "${words}")
+    string(REPLACE "&lt;semicolon&gt;" "<semicolon>" words "${words}")
+    if(line MATCHES "^  \\* (.*)" OR line STREQUAL "" OR line MATCHES "^  Po polsku:$")
+      if(item)
+        string(APPEND paragraphs "        <p${language}>${item}</p>\n")
+      endif()
+      set(item "")
+      if(words MATCHES "^  \\* (.*)")
+        set(item "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^  Po polsku:$")
+        set(language " xml:lang=\"pl\"")
+      endif()
+    elseif(words MATCHES "^    ([^ ].*)" AND item)
+      string(APPEND item " ${CMAKE_MATCH_1}")
+    else()
+      message(FATAL_ERROR "${news}: \"${line}\" is neither an item nor its continuation")
+    endif()
+  endforeach()
+  list(GET entries 0 newest)
+  if(NOT newest STREQUAL version)
+    message(FATAL_ERROR "${news}: the newest entry is ${newest}, not this version, ${version}")
+  endif()
+  string(REPLACE "<semicolon>" ";" debian "${debian}")
+  string(REPLACE "<semicolon>" ";" xml "${xml}")
+  string(REGEX REPLACE "\n\n$" "\n" debian "${debian}")
+  file(WRITE ${changelog} "${debian}")
+  set(${releases_out} "${xml}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,27 @@
+# Run by cpack once it has installed what it packages (CPACK_PRE_BUILD_SCRIPTS):
+# the folders it made itself follow the umask, so every folder of the staging
+# area, and each file, gets the mode a package ships whatever the builder's
+# umask: rwxr-xr-x for folders and programs, rw-r--r-- for the rest.
+file(GLOB_RECURSE entries LIST_DIRECTORIES true ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
+set(folders ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
+set(programs "")
+set(others "")
+foreach(entry IN LISTS entries)
+  if(IS_SYMLINK ${entry})
+    continue()
+  elseif(IS_DIRECTORY ${entry})
+    list(APPEND folders ${entry})
+  else()
+    execute_process(COMMAND test -x ${entry} RESULT_VARIABLE not_executable)
+    if(not_executable)
+      list(APPEND others ${entry})
+    else()
+      list(APPEND programs ${entry})
+    endif()
+  endif()
+endforeach()
+set(executable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD ${folders} ${programs} PERMISSIONS ${executable})
+if(others)
+  file(CHMOD ${others} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
