@@ -12,7 +12,6 @@ struct LatestCall::Shared {
   std::mutex mutex;
   std::condition_variable changed;
   std::function<void()> next;
-  bool running = false;
   bool ending = false;
 };
 
@@ -33,11 +32,9 @@ void LatestCall::serve(const std::shared_ptr<Shared>& shared) {
     if (!shared->next) return;
     const std::function<void()> call = std::move(shared->next);
     shared->next = nullptr;
-    shared->running = true;
     lock.unlock();
     call();
     lock.lock();
-    shared->running = false;
   }
 }
 
@@ -52,12 +49,6 @@ void LatestCall::operator()(std::function<void()> call) {
     shared_->next = std::move(call);
   }
   shared_->changed.notify_all();
-}
-
-bool LatestCall::running() const {
-  if (!shared_) return false;
-  std::lock_guard lock(shared_->mutex);
-  return shared_->running;
 }
 
 }  // namespace core

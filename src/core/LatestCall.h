@@ -19,9 +19,6 @@ class LatestCall {
 
   void operator()(std::function<void()> call);
 
-  // Whether a call has been made and has not returned yet.
-  bool running() const;
-
  private:
   struct Shared;
   static void serve(const std::shared_ptr<Shared>& shared);

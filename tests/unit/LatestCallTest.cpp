@@ -51,19 +51,16 @@ TEST(LatestCall, CallsAreMadeInTurnWithoutTheCallerWaiting) {
   Journal journal;
   const auto before = Clock::now();
   calls([&] {
+    journal.add("first begun");
     journal.hold();
     journal.add("first");
   });
   EXPECT_LT(Clock::now() - before, milliseconds(1000)) << "handing over does not wait";
-  const auto running = [&] {
-    for (int i = 0; i < 500 && !calls.running(); ++i) std::this_thread::sleep_for(milliseconds(2));
-    return calls.running();
-  };
-  EXPECT_TRUE(running()) << "the first call runs and hangs";
+  EXPECT_EQ(journal.awaiting(1), Entries{"first begun"}) << "the first call runs and hangs";
   journal.open();
-  EXPECT_EQ(journal.awaiting(1), Entries{"first"});
+  EXPECT_EQ(journal.awaiting(2), (Entries{"first begun", "first"}));
   calls([&] { journal.add("second"); });
-  EXPECT_EQ(journal.awaiting(2), (Entries{"first", "second"}));
+  EXPECT_EQ(journal.awaiting(3), (Entries{"first begun", "first", "second"}));
 }
 
 TEST(LatestCall, WhileACallHangsOnlyTheLatestOfThoseHandedOverIsMadeAfterIt) {
