@@ -63,9 +63,12 @@ void SoundStarts::play(std::string_view name, std::function<void()> refused) {
   });
 
   // While an earlier start waits, this one waits behind it: the frame would be
-  // spent for nothing, and a child's quick presses would fall behind.
+  // spent for nothing, and a child's quick presses would fall behind. Nor does
+  // a press within a frame of the last one wait: it is one of a burst, and the
+  // presses queued behind it would wait with it, each in turn.
+  const bool inBurst = lastPressEnded_ && host_.now() - *lastPressEnded_ < kSoundAnswerWait;
   std::unique_lock lock(shared_->mutex);
-  if (!start->answer && !earlierWaiting && host_.answersFromAnotherThread()) {
+  if (!start->answer && !earlierWaiting && !inBurst && host_.answersFromAnotherThread()) {
     lock.unlock();
     host_.paintNow();
     lock.lock();
@@ -75,6 +78,7 @@ void SoundStarts::play(std::string_view name, std::function<void()> refused) {
   start->pressWaiting = false;
   const std::optional<bool> answer = start->answer;
   lock.unlock();
+  lastPressEnded_ = host_.now();
 
   if (answer) {
     if (!*answer && start->refused) std::exchange(start->refused, nullptr)();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ui {
@@ -50,7 +51,8 @@ class SoundHost {
 
 // The one rule for a press's sound on every back end: a slow start is not a
 // failure. The press waits for the answer one frame at most (not at all while
-// an earlier start has yet to be answered); a start answered
+// an earlier start has yet to be answered, nor within a frame of the last
+// press); a start answered
 // later plays when it starts and is never stopped for being late. `refused`
 // runs on the window's thread once for the press, only when the system refused
 // the start or has not answered within kSoundGivesUpAfter (a start that then
@@ -78,6 +80,7 @@ class SoundStarts {
   std::shared_ptr<Shared> shared_;
   std::shared_ptr<Start> newest_;
   bool watching_ = false;
+  std::optional<std::chrono::steady_clock::time_point> lastPressEnded_;
 };
 
 }  // namespace ui

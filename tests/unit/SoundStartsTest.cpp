@@ -168,8 +168,28 @@ TEST(SoundStarts, APressBehindAStartStillWaitingDoesNotWaitAtAll) {
   EXPECT_EQ(p.host.journal,
             (Journal{"start glowa", "paint", "start szyja", "start noga", "start reka"}));
   for (int i = 0; i < 4; ++i) p.host.answerNext(true);
+  p.host.clock += milliseconds(300);
   p.play("brzuch");
   EXPECT_EQ(p.host.journal.back(), "paint") << "once the system has answered, a press waits again";
+}
+
+TEST(SoundStarts, APressWithinAFrameOfTheLastDoesNotWaitAndItsAnswerStillCounts) {
+  Press p;
+  p.host.answersAtOnce = true;
+  p.play("glowa");
+  p.host.answersAtOnce.reset();
+  p.host.clock += ui::kSoundAnswerWait / 2;
+  const auto before = Clock::now();
+  p.play("szyja");
+  EXPECT_LT(Clock::now() - before, ui::kSoundAnswerWait) << "one of a burst";
+  EXPECT_EQ(p.host.journal, (Journal{"start glowa", "start szyja"}));
+  p.host.answerNext(false);
+  p.host.runPosted();
+  EXPECT_EQ(p.refusals, 1) << "its refusal reaches the window through its loop";
+
+  p.host.clock += ui::kSoundAnswerWait;
+  p.play("noga");
+  EXPECT_EQ(p.host.journal.back(), "paint") << "a frame after the burst a press waits again";
 }
 
 TEST(SoundStarts, ASystemThatAnswersOnlyOnTheWindowsThreadIsNotWaitedFor) {
