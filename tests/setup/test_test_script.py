@@ -82,10 +82,12 @@ class TestScriptTest(unittest.TestCase):
             except ProcessLookupError:
                 pass
 
-    def script(self, *args, **env):
+    def script(self, *args, preexec_fn=None, **env):
+        if os.path.exists(self.log):
+            os.remove(self.log)
         script = subprocess.Popen([os.path.join(self.tree, "scripts", "test"), *args],
                                   env=dict(self.env, **env), stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True)
+                                  stderr=subprocess.PIPE, text=True, preexec_fn=preexec_fn)
         self.addCleanup(self.end, script)
         return script
 
@@ -124,12 +126,15 @@ class TestScriptTest(unittest.TestCase):
                 else:
                     self.assertIn("every preset passed", out)
 
-    def test_the_tests_of_a_preset_run_as_many_at_a_time_as_there_are_cores(self):
-        script = self.script()
-        script.communicate(timeout=60)
-        cores = str(len(os.sched_getaffinity(0)))
-        for words in self.lines("ctest")[:-1]:  # the release artefacts run alone
-            self.assertEqual(words[2:4], ["--parallel", cores], words)
+    def test_the_tests_of_a_preset_run_as_many_at_a_time_as_there_are_cores_and_at_least_four(self):
+        everything = sorted(os.sched_getaffinity(0))
+        for allowed in ({everything[0]}, set(everything)):
+            with self.subTest(cores=len(allowed)):
+                script = self.script(preexec_fn=lambda: os.sched_setaffinity(0, allowed))
+                script.communicate(timeout=60)
+                at_once = str(max(len(allowed), 4))
+                for words in self.lines("ctest")[:-1]:  # the release artefacts run alone
+                    self.assertEqual(words[2:4], ["--parallel", at_once], words)
 
     def test_busy_runs_every_preset_beside_one_loop_per_core_and_ends_them(self):
         cores = len(os.sched_getaffinity(0))
