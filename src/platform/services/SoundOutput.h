@@ -13,7 +13,7 @@
 // web/: Web Audio), of which CMake links the one the build is for.
 namespace services {
 
-// Finds one of the program's recordings by its name, in lower case: its
+// Finds one of the program's recordings by its name, in any case: its
 // samples, which outlive the output, or null for a name that is none of them.
 using Recordings = std::function<const core::Wave*(std::string_view name)>;
 
