@@ -1,4 +1,4 @@
-#include "platform/linux/DisplayCheck.h"
+#include "platform/services/linux/DisplayCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 #include "../unit/TempDir.h"
 #include "FakeDisplayServer.h"
-#include "platform/linux/DisplayCheckSocket.h"
-#include "platform/linux/DisplayCheckX11.h"
+#include "platform/services/linux/DisplayCheckSocket.h"
+#include "platform/services/linux/DisplayCheckX11.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include "../unit/TempDir.h"
 #include "core/CommandLine.h"
 #include "core/Error.h"
-#include "platform/Services.h"
+#include "platform/services/ProgramStart.h"
+#include "platform/services/StandardStreams.h"
 
 namespace {
 

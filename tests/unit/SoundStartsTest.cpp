@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -24,8 +25,11 @@ class Host final : public ui::SoundHost {
  public:
   using Answer = std::function<void(bool)>;
 
-  // How startSound answers: at once, from another thread after a while, or not
-  // until the test does.
+  // How startSound answers: at once, from another thread a while after the
+  // press has begun to wait for it (which it paints first), or not until the
+  // test does. A press that never waits has its thread's answer only after
+  // two seconds: a busy machine would otherwise let the answer come before
+  // the press looked for one.
   std::optional<bool> answersAtOnce;
   std::optional<std::pair<milliseconds, bool>> answersFromThreadAfter;
   bool anotherThread = true;
@@ -35,7 +39,11 @@ class Host final : public ui::SoundHost {
     if (answersAtOnce) {
       answer(*answersAtOnce);
     } else if (answersFromThreadAfter) {
-      threads.emplace_back([answer, after = *answersFromThreadAfter] {
+      threads.emplace_back([this, answer, after = *answersFromThreadAfter] {
+        {
+          std::unique_lock lock(mutex);
+          paintedNow.wait_for(lock, std::chrono::seconds(2), [this] { return painted; });
+        }
         std::this_thread::sleep_for(after.first);
         answer(after.second);
       });
@@ -46,7 +54,14 @@ class Host final : public ui::SoundHost {
   }
   void stopSound() override { journal.push_back("stop"); }
   bool answersFromAnotherThread() const override { return anotherThread; }
-  void paintNow() override { journal.push_back("paint"); }
+  void paintNow() override {
+    journal.push_back("paint");
+    {
+      std::lock_guard lock(mutex);
+      painted = true;
+    }
+    paintedNow.notify_all();
+  }
   void post(std::function<void()> task) override {
     std::lock_guard lock(mutex);
     posted.push_back(std::move(task));
@@ -93,6 +108,8 @@ class Host final : public ui::SoundHost {
   std::vector<milliseconds> delays;
   std::vector<std::function<void()>> timers;
   std::mutex mutex;
+  std::condition_variable paintedNow;
+  bool painted = false;  // under the mutex
   std::deque<Answer> pending;
   std::deque<std::function<void()>> posted;
   std::vector<std::thread> threads;
@@ -139,8 +156,11 @@ TEST(SoundStarts, AnAnswerWithinTheFrameDecidesThePressAtOnce) {
     p.play("glowa");
     p.host.joinThreads();
     // An answer from a thread within the frame is the usual case; on a machine
-    // so busy that it came later, the journal tells by the armed timer.
-    if (!p.host.timers.empty()) GTEST_SKIP() << "the answer took longer than a frame here";
+    // so busy that it came later than the frame the press waited, the journal
+    // tells by the armed timer. A press that did not wait is no such case.
+    const bool waited = std::count(p.host.journal.begin(), p.host.journal.end(), "paint") > 0;
+    if (waited && !p.host.timers.empty())
+      GTEST_SKIP() << "the answer took longer than a frame here";
     EXPECT_EQ(p.host.journal, c.journal);
     p.host.runPosted();
     EXPECT_EQ(p.host.journal, c.journal) << "nothing more comes of it";

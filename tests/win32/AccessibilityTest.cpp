@@ -457,7 +457,7 @@ TEST_F(AccessibleDrawnControls, AReaderInAnotherApartmentReadsThemThroughTheSyst
 // The reader has its answer before the handler runs, so a dialog the handler
 // shows does not keep it waiting.
 TEST_F(AccessibleDrawnControls, TheReaderIsNotKeptWaitingByTheDialogOfTheAction) {
-  gPlatform->soundService = [](const std::string&) { return false; };
+  gPlatform->soundService() = [](const std::string&) { return false; };
   RemoteReader reader;
   ASSERT_EQ(reader.fetch(formWindow), S_OK);
   const Element head{reader.object, elementOf(control("SGlowa")).child};
@@ -574,7 +574,7 @@ TEST_F(AccessibleParts, PressNamesEachPartOnTheScreenAndStartsItsRecording) {
 
 // Behind the modal dialog a press does nothing, as the mouse's does.
 TEST_F(AccessibleParts, APressDoesNothingWhileAModalDialogIsUp) {
-  gPlatform->soundService = [this](const std::string& name) {
+  gPlatform->soundService() = [this](const std::string& name) {
     sounds.push_back(name);
     return false;
   };

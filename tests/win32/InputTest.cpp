@@ -55,7 +55,7 @@ TEST_F(InputTest, NamesAreDrawnWhereTheyShow) {
 }
 
 TEST_F(InputTest, AFailedSoundStartShowsOneErrorDialogThatOkEscAndTheCloseBoxClose) {
-  gPlatform->soundService = [this](const std::string& name) {
+  gPlatform->soundService() = [this](const std::string& name) {
     sounds.push_back(name);
     return false;
   };
@@ -101,7 +101,7 @@ TEST_F(InputTest, AnErrorInAHandlerShowsTheErrorBoxAndOkGoesOn) {
 }
 
 TEST_F(InputTest, TheRealSoundServicePlaysTheRecordingsOfTheExecutable) {
-  gPlatform->soundService = playing_;
+  gPlatform->soundService() = playing_;
   for (const char* name : {"brzuch", "szyja", "noga", "reka", "glowa"}) {
     SCOPED_TRACE(name);
     HRSRC found = FindResourceExW(GetModuleHandleW(nullptr), L"WAVE", win32ui::widen(name).c_str(),

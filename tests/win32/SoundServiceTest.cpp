@@ -111,7 +111,7 @@ struct Service {
 class SoundService : public Win32Form {
  protected:
   SoundService() {
-    gPlatform->soundService = [service = service_](const std::string& name) {
+    gPlatform->soundService() = [service = service_](const std::string& name) {
       return service->play(name);
     };
   }

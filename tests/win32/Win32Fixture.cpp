@@ -342,7 +342,7 @@ std::vector<std::string> Win32Form::visibleNames() const {
 }
 
 void Win32Form::recordSounds() {
-  gPlatform->soundService = [this](const std::string& name) {
+  gPlatform->soundService() = [this](const std::string& name) {
     sounds.push_back(name);
     return true;
   };

@@ -119,7 +119,7 @@ std::unique_ptr<Driver> startWin32Driver(core::DebugLog log);
 class Win32Form : public ::testing::Test {
  protected:
   explicit Win32Form(core::DebugLog log = core::DebugLog());
-  ~Win32Form() override { gPlatform->soundService = playing_; }
+  ~Win32Form() override { gPlatform->soundService() = playing_; }
 
   ui::Control& control(std::string_view name) const;
   HWND window(std::string_view name) const;
@@ -130,7 +130,7 @@ class Win32Form : public ::testing::Test {
   // Records the recordings asked for instead of playing them.
   void recordSounds();
 
-  std::function<bool(const std::string&)> playing_ = gPlatform->soundService;
+  std::function<bool(const std::string&)> playing_ = gPlatform->soundService();
   std::unique_ptr<contract::Driver> driver_;
   TForm1* form = nullptr;
   HWND formWindow = nullptr;

@@ -130,6 +130,8 @@ class LabelAccessible final : public ControlAccessible, public QAccessibleTextIn
   int cursorPosition() const override { return 0; }
   void setCursorPosition(int) override {}
 
+  // Beside the text interface's, the object's own text of each kind.
+  using ControlAccessible::text;
   QString text(int startOffset, int endOffset) const override {
     const QString all = shownText();
     const int start = qBound(0, startOffset, static_cast<int>(all.size()));

@@ -14,6 +14,7 @@
 #include "platform/qt/QtPeers.h"
 #include "platform/qt/QtStartup.h"
 #include "platform/qt/QtStartupPlatforms.h"
+#include "platform/services/ProgramStart.h"
 #include "ui/Form.h"
 
 namespace qtui {

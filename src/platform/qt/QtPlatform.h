@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/Services.h"
 #include "platform/qt/QtSound.h"
+#include "platform/services/StartupWarmUp.h"
 #include "ui/Platform.h"
 #include "ui/SoundStarts.h"
 

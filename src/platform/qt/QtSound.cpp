@@ -57,9 +57,7 @@ void QtSound::preparedPlayer() {
 
 void QtSound::play(std::string_view name, std::function<void(bool started)> answer) {
   preparedPlayer();
-  const Recording& r = recording(name);
-  if (!r.wave) return answer(false);
-  player_.play(*r.wave, std::move(answer));
+  player_.play(name, std::move(answer));
 }
 
 void QtSound::stop() {

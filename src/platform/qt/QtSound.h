@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/WaveReader.h"
-#include "platform/Services.h"
+#include "platform/services/SoundOutput.h"
 
 namespace qtui {
 
@@ -43,7 +43,10 @@ class QtSound {
 
   // Declared before the player, which reads their samples, so that it goes first.
   std::map<std::string, Recording> recordings_;
-  services::SoundOutput player_;
+  services::SoundOutput player_{[this](std::string_view name) -> const core::Wave* {
+    const Recording& r = recording(name);
+    return r.wave ? &*r.wave : nullptr;
+  }};
   // Prepares the player; joined before the player is first used.
   std::thread preparing_;
 };

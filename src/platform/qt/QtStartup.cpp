@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Services.h"
 #include "platform/qt/QtStartupPlatforms.h"
+#include "platform/services/DisplayCheck.h"
+#include "platform/services/StandardStreams.h"
 
 namespace qtui {
 

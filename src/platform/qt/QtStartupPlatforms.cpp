@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Services.h"
+#include "platform/services/DisplayCheck.h"
 
 namespace qtui {
 

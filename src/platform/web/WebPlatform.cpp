@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/services/ProgramStart.h"
 #include "platform/web/Embedded.h"
 #include "platform/web/WebDialogs.h"
 #include "platform/web/WebPeers.h"
-#include "platform/web/services/BrowserTab.h"
 
 namespace webui {
 
@@ -56,9 +56,7 @@ void WebPlatform::playSound(std::string_view name, std::function<void()> refused
 }
 
 void WebPlatform::startSound(std::string_view name, std::function<void(bool started)> answer) {
-  const std::optional<core::Wave>& wave = recording(name);
-  if (!wave) return answer(false);
-  sound_.play(*wave, std::move(answer));
+  sound_.play(name, std::move(answer));
 }
 
 void WebPlatform::stopSound() {

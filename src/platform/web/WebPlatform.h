@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/WaveReader.h"
-#include "platform/Services.h"
+#include "platform/services/SoundOutput.h"
 #include "ui/Platform.h"
 #include "ui/SoundStarts.h"
 
@@ -39,7 +39,10 @@ class WebPlatform final : public ui::Platform, private ui::SoundHost {
   void after(std::chrono::milliseconds delay, std::function<void()> task) override;
 
   std::map<std::string, std::optional<core::Wave>, std::less<>> recordings_;
-  services::SoundOutput sound_;
+  services::SoundOutput sound_{[this](std::string_view name) -> const core::Wave* {
+    const std::optional<core::Wave>& wave = recording(name);
+    return wave ? &*wave : nullptr;
+  }};
   ui::SoundStarts sounds_{*this};
 };
 

@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <mmsystem.h>
 
 #include <cstdio>
 #include <utility>
 
-#include "platform/Services.h"
+#include "platform/services/ProgramStart.h"
+#include "platform/services/windows/WinmmOutput.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Text.h"
@@ -17,10 +17,6 @@
 namespace win32ui {
 
 namespace {
-
-bool playWaveResource(HINSTANCE instance, const std::string& name) {
-  return PlaySoundA(name.c_str(), instance, SND_RESOURCE | SND_ASYNC) != FALSE;
-}
 
 using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
 
@@ -52,11 +48,7 @@ HRESULT CALLBACK taskDialogEvents(HWND dialog, UINT notification, WPARAM, LPARAM
 
 }  // namespace
 
-Win32Platform::Win32Platform(HINSTANCE instance)
-    : soundService(
-          [instance](const std::string& name) { return playWaveResource(instance, name); }),
-      instance_(instance),
-      tasks_(instance) {
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance), tasks_(instance) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   registerWindowClasses(instance);
@@ -148,7 +140,7 @@ ui::ErrorBoxAnswer Win32Platform::errorBox(std::string_view caption, std::string
 // in a crash). At the program's end everything of its own has been released by
 // now, so once a sound has been started the process ends without that clean-up.
 Win32Platform::~Win32Platform() {
-  if (!endProcessWhenGone_ || !soundStarted_) return;
+  if (!endProcessWhenGone_ || !sound_.player().hasStarted()) return;
   std::fflush(nullptr);
   TerminateProcess(GetCurrentProcess(), 0);
 }
@@ -157,18 +149,18 @@ void Win32Platform::playSound(std::string_view name, std::function<void()> refus
   sounds_.play(name, std::move(refused));
 }
 
-// winmm's "asynchronous" start can itself hang inside a stuck audio stack, so
-// it is made off the window's thread; presses meanwhile replace one another.
+std::function<bool(const std::string& name)>& Win32Platform::soundService() {
+  return sound_.player().start;
+}
+
+// The output makes winmm's calls off the window's thread, as its
+// "asynchronous" start can itself hang; presses meanwhile replace one another.
 void Win32Platform::startSound(std::string_view name, std::function<void(bool started)> answer) {
-  if (!soundService) return answer(false);
-  soundStarted_ = true;
-  soundCalls_([service = soundService, recording = std::string(name), answer = std::move(answer)] {
-    answer(service(recording));
-  });
+  sound_.play(name, std::move(answer));
 }
 
 void Win32Platform::stopSound() {
-  soundCalls_([] { PlaySoundA(nullptr, nullptr, 0); });
+  sound_.stop();
 }
 
 // What the press changed is on the screen before the sound is waited for.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/LatestCall.h"
+#include "platform/services/SoundOutput.h"
 #include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Com.h"
 #include "platform/win32/Win32Picture.h"
@@ -39,10 +39,11 @@ class Win32Platform final : public ui::Platform, private ui::SoundHost {
   // that no window's going ends it while objects handed out may still be called.
   bool startCom();
 
-  // Starts a recording by its resource name; true when it started. The default
-  // plays the executable's WAVE resource; tests put another in. Called on a
-  // thread of its own, one call at a time, and never waited for beyond a frame.
-  std::function<bool(const std::string& name)> soundService;
+  // How the sound output starts a recording by its resource name; true when it
+  // started. The default plays the executable's WAVE resource; tests put
+  // another in. Called on a thread of its own, one call at a time, and never
+  // waited for beyond a frame.
+  std::function<bool(const std::string& name)>& soundService();
 
   // The program's end, where nothing comes after the platform's going: once a
   // sound has been started, the process then ends with exit code 0 as the
@@ -69,8 +70,7 @@ class Win32Platform final : public ui::Platform, private ui::SoundHost {
   GdiPlusSession gdiPlus_;
   AccessibleNames accessibleNames_{com_};
   ui::Form* mainForm_ = nullptr;
-  core::LatestCall soundCalls_;
-  bool soundStarted_ = false;
+  services::SoundOutput sound_;
   bool endProcessWhenGone_ = false;
   Win32Tasks tasks_;
   // Last, so that it goes first: no answer is posted once the tasks have gone.

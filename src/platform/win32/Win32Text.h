@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/services/windows/WindowsText.h"
 
 namespace win32ui {
 
-// The program's text is UTF-8; Win32's wide API takes UTF-16.
-std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
+// The program's text is UTF-8; Win32's wide API takes UTF-16: the back end
+// converts as the Windows services do.
+using services::narrow;
+using services::widen;
 
 }  // namespace win32ui

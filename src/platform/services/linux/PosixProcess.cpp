@@ -1,4 +1,4 @@
-#include "platform/Services.h"
+#include "platform/services/ProgramStart.h"
 
 #include <fcntl.h>
 #include <linux/close_range.h>
@@ -42,13 +42,6 @@ void giveBackBrokenPipes() {
 }
 
 }  // namespace
-
-void ignoreBrokenPipes() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, nullptr);
-}
 
 // The started program is not our child, so it leaves no zombie, and it inherits
 // no descriptor of ours but the standard input and outputs.

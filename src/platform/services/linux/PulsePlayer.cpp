@@ -1,7 +1,7 @@
-#include "platform/linux/PulsePlayer.h"
+#include "platform/services/linux/PulsePlayer.h"
 
-#include "platform/Services.h"
-#include "platform/linux/PulseLibrary.h"
+#include "platform/services/SoundOutput.h"
+#include "platform/services/linux/PulseLibrary.h"
 
 #include <algorithm>
 #include <utility>
@@ -278,10 +278,14 @@ void PulsePlayer::dropContext() {
   context_ = nullptr;
 }
 
-// The sound output of the Linux build.
-struct SoundOutput::Player : PulsePlayer {};
+// The sound output of the Linux build: the back end's samples, found by name.
+struct SoundOutput::Player : PulsePlayer {
+  explicit Player(Recordings found) : recordings(std::move(found)) {}
+  Recordings recordings;
+};
 
-SoundOutput::SoundOutput() : player_(std::make_unique<Player>()) {}
+SoundOutput::SoundOutput(Recordings recordings)
+    : player_(std::make_unique<Player>(std::move(recordings))) {}
 
 SoundOutput::~SoundOutput() = default;
 
@@ -289,8 +293,10 @@ void SoundOutput::connect(std::optional<core::WaveFormat> expected) {
   player_->connect(expected);
 }
 
-void SoundOutput::play(const core::Wave& wave, std::function<void(bool started)> answer) {
-  player_->play(wave, std::move(answer));
+void SoundOutput::play(std::string_view name, Answer answer) {
+  const core::Wave* wave = player_->recordings ? player_->recordings(name) : nullptr;
+  if (wave == nullptr) return answer(false);
+  player_->play(*wave, std::move(answer));
 }
 
 void SoundOutput::stop() {

@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 
-#include "platform/Services.h"
+#include "platform/services/StandardStreams.h"
 
 namespace services {
 
@@ -17,6 +19,13 @@ void reopenClosedStandardStreams() {
       ::close(null);
     }
   }
+}
+
+void ignoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 }  // namespace services

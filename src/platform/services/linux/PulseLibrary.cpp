@@ -1,4 +1,4 @@
-#include "platform/linux/PulseLibrary.h"
+#include "platform/services/linux/PulseLibrary.h"
 
 #include <dlfcn.h>
 

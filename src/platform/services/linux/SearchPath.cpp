@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/Services.h"
+#include "platform/services/ProgramStart.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Services.h"
+#include "platform/services/DisplayCheck.h"
 
 // Whether the display that Qt is about to open answers, found out before its
 // platform plugin is loaded: a plugin that cannot connect ends the process by

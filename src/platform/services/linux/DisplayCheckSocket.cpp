@@ -1,4 +1,4 @@
-#include "platform/linux/DisplayCheckSocket.h"
+#include "platform/services/linux/DisplayCheckSocket.h"
 
 #include <fcntl.h>
 #include <netdb.h>

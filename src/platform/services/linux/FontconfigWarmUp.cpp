@@ -3,7 +3,7 @@
 // connection to the window system is made. Neither needs the other.
 #include <fontconfig/fontconfig.h>
 
-#include "platform/Services.h"
+#include "platform/services/StartupWarmUp.h"
 
 namespace services {
 

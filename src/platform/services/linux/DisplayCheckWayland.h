@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/DisplayCheckSocket.h"
+#include "platform/services/linux/DisplayCheckSocket.h"
 
 // A Wayland compositor's answer to a new client: one round trip, the display's
 // sync request and the callback it is done with.

@@ -1,6 +1,6 @@
 // Starting a program, as the page can: the browser's opener, which shows the
 // address in a new tab. No other program can be started from a page.
-#include "platform/web/services/BrowserTab.h"
+#include "platform/services/web/BrowserTab.h"
 
 #include <emscripten/emscripten.h>
 
@@ -8,7 +8,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Error.h"
-#include "platform/Services.h"
+#include "platform/services/ProgramStart.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ core::BrowserHost services::browserHost() {
           .listSeparator = ':',
           .directorySeparator = '/',
           .executableSuffix = "",
-          .isExecutable = [](const std::string& file) { return file == webui::kBrowserTab; }};
+          .isExecutable = [](const std::string& file) { return file == services::kBrowserTab; }};
 }
 
 void services::startDetachedProcess(const std::string& commandLine) {
@@ -48,7 +48,7 @@ void services::startDetachedProcess(const std::string& commandLine) {
   const auto fail = [&](int code) {
     throw core::Error("Failed to execute " + commandLine + " : " + std::to_string(code));
   };
-  if (words.empty() || words[0] != webui::kBrowserTab) fail(kNoSuchProgram);
+  if (words.empty() || words[0] != services::kBrowserTab) fail(kNoSuchProgram);
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (web_open_tab(words[i].c_str()) == 0) fail(kNotPermitted);
   }

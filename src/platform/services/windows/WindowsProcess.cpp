@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "core/Error.h"
-#include "platform/Services.h"
-#include "platform/win32/Win32Text.h"
+#include "platform/services/ProgramStart.h"
+#include "platform/services/windows/WindowsText.h"
 
 namespace services {
 
@@ -19,11 +19,11 @@ std::string environmentVariable(const wchar_t* name) {
   }
   if (length == 0 || length > value.size()) return {};
   value.resize(length);
-  return win32ui::narrow(value);
+  return narrow(value);
 }
 
 bool isProgramFile(const std::string& file) {
-  const DWORD attributes = GetFileAttributesW(win32ui::widen(file).c_str());
+  const DWORD attributes = GetFileAttributesW(widen(file).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -42,7 +42,7 @@ core::BrowserHost browserHost() {
 void startDetachedProcess(const std::string& commandLine) {
   // The program's path comes quoted where it holds a blank, so that Windows
   // takes the whole path for the program and no shorter prefix of it.
-  std::wstring line = win32ui::widen(commandLine);  // CreateProcessW may write into it
+  std::wstring line = widen(commandLine);  // CreateProcessW may write into it
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

@@ -1,8 +1,8 @@
-#include "platform/win32/Win32Text.h"
+#include "platform/services/windows/WindowsText.h"
 
 #include <windows.h>
 
-namespace win32ui {
+namespace services {
 
 std::wstring widen(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -23,4 +23,4 @@ std::string narrow(std::wstring_view utf16) {
   return text;
 }
 
-}  // namespace win32ui
+}  // namespace services

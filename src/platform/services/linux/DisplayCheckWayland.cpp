@@ -1,4 +1,4 @@
-#include "platform/linux/DisplayCheckWayland.h"
+#include "platform/services/linux/DisplayCheckWayland.h"
 
 #include <array>
 #include <cerrno>

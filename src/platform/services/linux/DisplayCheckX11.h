@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/DisplayCheckSocket.h"
+#include "platform/services/linux/DisplayCheckSocket.h"
 
 // The X server's own answer to a new client: the connection setup, with the
 // authorization the X client library would send.

@@ -1,14 +1,14 @@
-#include "platform/linux/DisplayCheck.h"
+#include "platform/services/linux/DisplayCheck.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/Services.h"
-#include "platform/linux/DisplayCheckSocket.h"
-#include "platform/linux/DisplayCheckWayland.h"
-#include "platform/linux/DisplayCheckX11.h"
+#include "platform/services/DisplayCheck.h"
+#include "platform/services/linux/DisplayCheckSocket.h"
+#include "platform/services/linux/DisplayCheckWayland.h"
+#include "platform/services/linux/DisplayCheckX11.h"
 
 namespace services {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/linux/DisplayCheck.h"
+#include "platform/services/linux/DisplayCheck.h"
 
 // Talking to a display server with a bound on every wait: a server that takes
 // the connection and then says nothing, or a host that drops it, must not hold

@@ -1,4 +1,4 @@
-#include "platform/linux/DisplayCheckX11.h"
+#include "platform/services/linux/DisplayCheckX11.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
 // Sound output with Web Audio (audio.js): one recording at a time.
 #include <emscripten/emscripten.h>
 
-#include "platform/Services.h"
+#include "platform/services/SoundOutput.h"
 
 extern "C" {
 void web_audio_open();
@@ -11,10 +11,13 @@ void web_audio_stop();
 
 namespace services {
 
-// Web Audio keeps its own state in the page.
-struct SoundOutput::Player {};
+// Web Audio keeps its own state in the page: here only where the samples are.
+struct SoundOutput::Player {
+  Recordings recordings;
+};
 
-SoundOutput::SoundOutput() = default;
+SoundOutput::SoundOutput(Recordings recordings)
+    : player_(std::make_unique<Player>(Player{std::move(recordings)})) {}
 
 SoundOutput::~SoundOutput() = default;
 
@@ -23,10 +26,12 @@ void SoundOutput::connect(std::optional<core::WaveFormat> /*expected*/) {
 }
 
 // Web Audio answers at once: nothing is waited for.
-void SoundOutput::play(const core::Wave& wave, std::function<void(bool started)> answer) {
-  const core::WaveFormat& f = wave.format;
+void SoundOutput::play(std::string_view name, Answer answer) {
+  const core::Wave* wave = player_->recordings ? player_->recordings(name) : nullptr;
+  if (wave == nullptr) return answer(false);
+  const core::WaveFormat& f = wave->format;
   if (f.channels == 0 || (f.bitsPerSample != 8 && f.bitsPerSample != 16)) return answer(false);
-  answer(web_audio_play(wave.samples.data(), static_cast<int>(wave.samples.size()), f.channels,
+  answer(web_audio_play(wave->samples.data(), static_cast<int>(wave->samples.size()), f.channels,
                         static_cast<int>(f.sampleRate), f.bitsPerSample) != 0);
 }
 
