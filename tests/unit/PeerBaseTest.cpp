@@ -14,8 +14,7 @@ namespace {
 
 std::string colorText(ui::Color c) {
   if (c.isSystem()) return "system " + std::to_string(c.systemIndex());
-  return std::to_string(c.red()) + "," + std::to_string(c.green()) + "," +
-         std::to_string(c.blue());
+  return std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue());
 }
 
 std::string stateText(ui::WindowState s) {
@@ -83,69 +82,50 @@ struct PeerFixture {
 // Each change of a started control reaches exactly its one virtual; a new text
 // or font places a control again only where it sizes itself to its text.
 TEST(PeerBase, EachPropertyReachesItsOwnVirtual) {
+  using Make = ui::Control* (*)(PeerFixture&);
+  const Make form = [](PeerFixture& f) -> ui::Control* { return &f.form; };
+  const Make button = [](PeerFixture& f) -> ui::Control* { return &f.add<ui::Button>("B"); };
+  const Make label = [](PeerFixture& f) -> ui::Control* { return &f.add<ui::Label>("L"); };
+  const Make shape = [](PeerFixture& f) -> ui::Control* { return &f.add<ui::Shape>("S"); };
+  const Make panel = [](PeerFixture& f) -> ui::Control* { return &f.add<ui::Panel>("P"); };
+  const Make checkBox = [](PeerFixture& f) -> ui::Control* { return &f.add<ui::CheckBox>("C"); };
   struct Row {
-    ui::ControlKind kind;
+    Make make;
     std::function<void(ui::Control&)> change;
     std::vector<std::string> shown;
   };
   const std::vector<Row> rows = {
-      {ui::ControlKind::Button, [](ui::Control& c) { c.SetVisible(false); }, {"hidden"}},
-      {ui::ControlKind::Button,
-       [](ui::Control& c) { c.SetBounds({1, 2, 30, 40}); },
+      {button, [](ui::Control& c) { c.SetVisible(false); }, {"hidden"}},
+      {button,
+       [](ui::Control& c) {
+         c.SetBounds({1, 2, 30, 40});
+       },
        {"place 1,2 30x40"}},
-      {ui::ControlKind::Button, [](ui::Control& c) { c.SetCaption("głowa"); }, {"caption głowa"}},
-      {ui::ControlKind::Label,
-       [](ui::Control& c) { c.SetCaption("szyja"); },
-       {"caption szyja", "place 5,6 7x8"}},
-      {ui::ControlKind::Button,
+      {button, [](ui::Control& c) { c.SetCaption("głowa"); }, {"caption głowa"}},
+      {label, [](ui::Control& c) { c.SetCaption("szyja"); }, {"caption szyja", "place 5,6 7x8"}},
+      {button,
        [](ui::Control& c) { c.SetFont({.name = "Times New Roman"}); },
        {"font Times New Roman"}},
-      {ui::ControlKind::CheckBox,
+      {checkBox,
        [](ui::Control& c) { c.SetFont({.name = "Times New Roman"}); },
        {"font Times New Roman", "place 5,6 7x8"}},
-      {ui::ControlKind::Panel, [](ui::Control& c) { c.SetColor(ui::clRed); }, {"color 255,0,0"}},
-      {ui::ControlKind::Button,
-       [](ui::Control& c) { c.SetCursor(ui::Cursor::HandPoint); },
-       {"cursor hand"}},
-      {ui::ControlKind::CheckBox,
+      {panel, [](ui::Control& c) { c.SetColor(ui::clRed); }, {"color 255,0,0"}},
+      {button, [](ui::Control& c) { c.SetCursor(ui::Cursor::HandPoint); }, {"cursor hand"}},
+      {checkBox,
        [](ui::Control& c) { static_cast<ui::CheckBox&>(c).SetChecked(true); },
        {"checked"}},
-      {ui::ControlKind::Shape,
-       [](ui::Control& c) { static_cast<ui::Shape&>(c).SetPenWidth(3); },
-       {"shape"}},
-      {ui::ControlKind::Shape,
+      {shape, [](ui::Control& c) { static_cast<ui::Shape&>(c).SetPenWidth(3); }, {"shape"}},
+      {shape,
        [](ui::Control& c) { static_cast<ui::Shape&>(c).SetShape(ui::ShapeType::Ellipse); },
        {"shape"}},
-      {ui::ControlKind::Form,
+      {form,
        [](ui::Control& c) { static_cast<ui::Form&>(c).SetWindowState(ui::WindowState::Maximized); },
        {"state maximized"}},
-      {ui::ControlKind::Button, [](ui::Control& c) { c.SetFocus(); }, {"focus"}},
+      {button, [](ui::Control& c) { c.SetFocus(); }, {"focus"}},
   };
   for (const Row& row : rows) {
     PeerFixture f;
-    ui::Control* control = &f.form;
-    switch (row.kind) {
-      case ui::ControlKind::Form:
-        break;
-      case ui::ControlKind::Button:
-        control = &f.add<ui::Button>("B");
-        break;
-      case ui::ControlKind::Label:
-        control = &f.add<ui::Label>("L");
-        break;
-      case ui::ControlKind::Shape:
-        control = &f.add<ui::Shape>("S");
-        break;
-      case ui::ControlKind::Panel:
-        control = &f.add<ui::Panel>("P");
-        break;
-      case ui::ControlKind::CheckBox:
-        control = &f.add<ui::CheckBox>("C");
-        break;
-      case ui::ControlKind::Image:
-        control = &f.add<ui::Image>("I");
-        break;
-    }
+    ui::Control* control = row.make(f);
     control->SetBounds({5, 6, 7, 8});
     f.attach(*control);
     f.log.clear();
@@ -169,9 +149,9 @@ TEST(PeerBase, StartsWithEveryPropertyInOneOrder) {
   label.SetCaption("głowa");
 
   f.attach(box);
-  EXPECT_EQ(f.log, (std::vector<std::string>{"hidden", "font Arial", "color 0,128,0",
-                                             "caption Z głosem", "checked",
-                                             "place 10,20 30x40", "cursor hand"}));
+  EXPECT_EQ(f.log,
+            (std::vector<std::string>{"hidden", "font Arial", "color 0,128,0", "caption Z głosem",
+                                      "checked", "place 10,20 30x40", "cursor hand"}));
   f.log.clear();
   f.attach(label);
   EXPECT_EQ(f.log, (std::vector<std::string>{"visible", "font Arial", "color system 15",

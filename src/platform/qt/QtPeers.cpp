@@ -173,7 +173,9 @@ class WidgetPeer final : public ui::PeerBase {
     }
   }
 
-  void showChecked(bool checked) override { static_cast<QCheckBox*>(widget())->setChecked(checked); }
+  void showChecked(bool checked) override {
+    static_cast<QCheckBox*>(widget())->setChecked(checked);
+  }
 
   void showShape() override { widget_->update(); }
 

@@ -116,9 +116,10 @@ class DomPeer final : public ui::PeerBase {
   }
 
   void showCaption(const std::string& text) override {
-    if (control().kind() == ui::ControlKind::Form) web_set_title(text.c_str());
-    if (control().kind() == ui::ControlKind::Form || control().kind() == ui::ControlKind::Button ||
-        control().kind() == ui::ControlKind::CheckBox || control().kind() == ui::ControlKind::Label) {
+    const ui::ControlKind kind = control().kind();
+    if (kind == ui::ControlKind::Form) web_set_title(text.c_str());
+    if (kind == ui::ControlKind::Form || kind == ui::ControlKind::Button ||
+        kind == ui::ControlKind::CheckBox || kind == ui::ControlKind::Label) {
       web_set_text(id_, text.c_str());
     }
     if (ui::nameFollowsCaption(control())) {
