@@ -58,7 +58,8 @@ class Control {
   Control& adopt(std::unique_ptr<Control> child);
 
   // Buttons, check boxes, panels and the window have a native window of their
-  // own; the other kinds are drawn on their parent, beneath every windowed child.
+  // own (on the page, an element boxed on its own); the other kinds are drawn on
+  // their parent, beneath every windowed child. Every back end goes by this.
   bool isWindowed() const;
   bool isTabStop() const;
 

@@ -7,6 +7,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtWidgets.h"
 #include "ui/Accessibility.h"
+#include "ui/PeerBase.h"
 #include "ui/TabOrder.h"
 #include "ui/TextFit.h"
 
@@ -14,87 +15,44 @@ namespace qtui {
 
 namespace {
 
-class WidgetPeer final : public ui::ControlPeer {
+class WidgetPeer final : public ui::PeerBase {
  public:
-  WidgetPeer(ui::Control& control, QWidget* widget) : control_(control), widget_(widget) {
+  WidgetPeer(ui::Control& control, QWidget* widget) : PeerBase(control), widget_(widget) {
     widget->setObjectName(toQString(control.Name()));
     widget->setAccessibleName(toQString(ui::accessibleName(control)));
     // The control gives the size: Qt is not to measure the widget's text for
     // one when it is shown before its bounds are set, or never resized.
     widget->setAttribute(Qt::WA_Resized);
-    // Visibility first: a hidden name need not measure its text yet.
-    for (ui::Property p :
-         {ui::Property::Visible, ui::Property::Font, ui::Property::Color, ui::Property::Caption,
-          ui::Property::Checked, ui::Property::Bounds, ui::Property::Cursor}) {
-      if (control.kind() == ui::ControlKind::Form && p == ui::Property::Visible) continue;
-      sync(p);
-    }
+    showAll();
   }
 
   ~WidgetPeer() override { delete widget_.data(); }
 
   QWidget* widget() const { return widget_.data(); }
 
-  void sync(ui::Property property) override {
-    QWidget* w = widget_.data();
-    if (w == nullptr) return;
-    const bool isForm = control_.kind() == ui::ControlKind::Form;
-    switch (property) {
-      case ui::Property::Visible:
-        if (isForm) {
-          showWindow();
-        } else if (auto* label = dynamic_cast<LabelWidget*>(w)) {
-          label->showName(control_.Visible());
-        } else {
-          w->setVisible(control_.Visible());
-        }
-        break;
-      case ui::Property::Bounds:
-        place();
-        break;
-      case ui::Property::Caption:
-        setCaption();
-        break;
-      case ui::Property::Font:
-        setFont();
-        break;
-      case ui::Property::Color:
-        setColor();
-        break;
-      case ui::Property::Cursor:
-        if (control_.GetCursor() == ui::Cursor::HandPoint) {
-          w->setCursor(Qt::PointingHandCursor);
-        } else {
-          w->unsetCursor();
-        }
-        break;
-      case ui::Property::Checked:
-        if (auto* box = dynamic_cast<ui::CheckBox*>(&control_)) {
-          static_cast<QCheckBox*>(w)->setChecked(box->Checked());
-        }
-        break;
-      case ui::Property::Shape:
-        w->update();
-        break;
-      case ui::Property::WindowState:
-        if (isForm && w->isVisible()) w->setWindowState(windowState());
-        break;
-      case ui::Property::Focus:
-        w->setFocus(Qt::OtherFocusReason);
-        break;
-    }
-  }
-
   void formLoaded() override {
-    const std::vector<ui::Control*> chain = ui::tabChain(control_);
+    const std::vector<ui::Control*> chain = ui::tabChain(control());
     for (std::size_t i = 1; i < chain.size(); ++i) {
       QWidget::setTabOrder(widgetOf(*chain[i - 1]), widgetOf(*chain[i]));
     }
     // Graphic controls lie beneath every windowed sibling.
-    lowerGraphicControls(control_);
+    lowerGraphicControls(control());
   }
 
  private:
+  bool hasWidget() const override { return !widget_.isNull(); }
+
+  void showVisible(bool visible) override {
+    QWidget* w = widget_.data();
+    if (control().kind() == ui::ControlKind::Form) {
+      showWindow();
+    } else if (auto* label = dynamic_cast<LabelWidget*>(w)) {
+      label->showName(visible);
+    } else {
+      w->setVisible(visible);
+    }
+  }
+
   // Lowered last to first, so that among themselves they keep their creation
   // order, later ones on top.
   static void lowerGraphicControls(const ui::Control& container) {
@@ -108,8 +66,8 @@ class WidgetPeer final : public ui::ControlPeer {
     }
   }
 
-  Qt::WindowStates windowState() const {
-    switch (static_cast<ui::Form&>(control_).GetWindowState()) {
+  static Qt::WindowStates windowState(ui::WindowState state) {
+    switch (state) {
       case ui::WindowState::Maximized:
         return Qt::WindowMaximized;
       case ui::WindowState::Minimized:
@@ -123,23 +81,23 @@ class WidgetPeer final : public ui::ControlPeer {
   // The window is mapped in its final state, so it is never seen at another size.
   void showWindow() {
     QWidget* w = widget_.data();
-    if (!control_.Visible()) {
+    if (!control().Visible()) {
       w->hide();
       return;
     }
-    w->setWindowState(windowState());
+    w->setWindowState(windowState(static_cast<const ui::Form&>(control()).GetWindowState()));
     w->show();
   }
 
-  void place() {
+  void place() override {
     QWidget* w = widget_.data();
-    const ui::Rect& r = control_.BoundsRect();
-    if (control_.kind() == ui::ControlKind::Form) {
+    const ui::Rect& r = control().BoundsRect();
+    if (control().kind() == ui::ControlKind::Form) {
       w->setGeometry(r.left, r.top, r.width, r.height);
     } else if (auto* label = dynamic_cast<LabelWidget*>(w)) {
       w->move(r.left, r.top);
       label->fitToText();
-    } else if (ui::sizesToText(control_)) {
+    } else if (ui::sizesToText(control())) {
       // The style's indicator and spacing, and the room the style gives the
       // text in the widget's font, focus frame included.
       const QStyle* style = w->style();
@@ -148,7 +106,7 @@ class WidgetPeer final : public ui::ControlPeer {
       const int gap = style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
       const QSize whole = w->sizeHint();
       const ui::Rect fitted = ui::fittedBounds(
-          control_,
+          control(),
           {.text = {whole.width() - box.width - gap, whole.height()}, .box = box, .gap = gap});
       w->setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
     } else {
@@ -156,11 +114,11 @@ class WidgetPeer final : public ui::ControlPeer {
     }
   }
 
-  void setCaption() {
+  void showCaption(const std::string& caption) override {
     QWidget* w = widget_.data();
-    const QString text = toQString(control_.Caption());
-    w->setAccessibleName(toQString(ui::accessibleName(control_)));
-    switch (control_.kind()) {
+    const QString text = toQString(caption);
+    w->setAccessibleName(toQString(ui::accessibleName(control())));
+    switch (control().kind()) {
       case ui::ControlKind::Form:
         w->setWindowTitle(text);
         break;
@@ -172,15 +130,14 @@ class WidgetPeer final : public ui::ControlPeer {
         static_cast<QLabel*>(w)->setText(text);
         break;
       default:
-        return;
+        break;
     }
-    if (ui::sizesToText(control_)) place();
   }
 
-  void setFont() {
+  // A control without a font of its own has its parent widget's.
+  void showFont(const ui::Font& font) override {
     QWidget* w = widget_.data();
-    if (control_.ParentFont()) return;
-    const ui::Font& font = control_.EffectiveFont();
+    if (control().ParentFont()) return;
     w->setFont(toQFont(font));
     QPalette palette = w->palette();
     const QColor text = toQColor(font.color);
@@ -188,16 +145,15 @@ class WidgetPeer final : public ui::ControlPeer {
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::Text, text);
     w->setPalette(palette);
-    if (ui::sizesToText(control_)) place();
   }
 
-  void setColor() {
+  void showColor(ui::Color color) override {
     QWidget* w = widget_.data();
-    switch (control_.kind()) {
+    switch (control().kind()) {
       case ui::ControlKind::Form:
       case ui::ControlKind::Panel: {
         QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, toQColor(control_.GetColor()));
+        palette.setColor(QPalette::Window, toQColor(color));
         w->setPalette(palette);
         break;
       }
@@ -209,7 +165,26 @@ class WidgetPeer final : public ui::ControlPeer {
     }
   }
 
-  ui::Control& control_;
+  void showCursor(ui::Cursor cursor) override {
+    if (cursor == ui::Cursor::HandPoint) {
+      widget_->setCursor(Qt::PointingHandCursor);
+    } else {
+      widget_->unsetCursor();
+    }
+  }
+
+  void showChecked(bool checked) override {
+    static_cast<QCheckBox*>(widget())->setChecked(checked);
+  }
+
+  void showShape() override { widget_->update(); }
+
+  void showWindowState(ui::WindowState state) override {
+    if (widget_->isVisible()) widget_->setWindowState(windowState(state));
+  }
+
+  void showFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+
   QPointer<QWidget> widget_;
 };
 

@@ -9,6 +9,9 @@ void web_set_name(int id, const char* controlName, const char* accessibleName, i
 void web_set_title(const char* text);
 void web_set_bounds(int id, int left, int top, int width, int height);
 void web_set_visible(int id, int visible);
+// The control is windowed (ui::Control::isWindowed): a box of its own above the
+// drawn controls of its parent.
+void web_mark_windowed(int id);
 void web_set_text(int id, const char* text);
 void web_set_font(int id, const char* family, int size, int bold, int underline, const char* color);
 void web_set_color(int id, const char* color);

@@ -10,6 +10,7 @@
 #include "ui/Controls.h"
 #include "ui/Drawing.h"
 #include "ui/Form.h"
+#include "ui/PeerBase.h"
 #include "ui/TabOrder.h"
 #include "ui/TextFit.h"
 
@@ -42,9 +43,9 @@ ui::Extent pngSize(std::span<const std::uint8_t> png) {
   return {be(16), be(20)};
 }
 
-class DomPeer final : public ui::ControlPeer {
+class DomPeer final : public ui::PeerBase {
  public:
-  explicit DomPeer(ui::Control& control) : control_(control) {
+  explicit DomPeer(ui::Control& control) : PeerBase(control) {
     registry().push_back(&control);
     id_ = static_cast<int>(registry().size() - 1);
     const ui::Control* parent = control.Parent();
@@ -52,11 +53,8 @@ class DomPeer final : public ui::ControlPeer {
     web_set_name(id_, control.Name().c_str(), ui::accessibleName(control).c_str(),
                  static_cast<int>(ui::accessibleRole(control)));
     // Windowed controls lie above the drawn ones of their parent.
-    for (ui::Property p :
-         {ui::Property::Visible, ui::Property::Font, ui::Property::Color, ui::Property::Caption,
-          ui::Property::Checked, ui::Property::Bounds, ui::Property::Cursor}) {
-      sync(p);
-    }
+    if (control.isWindowed()) web_mark_windowed(id_);
+    showAll();
   }
 
   ~DomPeer() override {
@@ -66,51 +64,31 @@ class DomPeer final : public ui::ControlPeer {
 
   int id() const { return id_; }
 
-  void sync(ui::Property property) override {
-    switch (property) {
-      case ui::Property::Visible:
-        if (control_.kind() != ui::ControlKind::Form) web_set_visible(id_, control_.Visible());
-        break;
-      case ui::Property::Bounds:
-        place();
-        break;
-      case ui::Property::Caption:
-        setCaption();
-        break;
-      case ui::Property::Font:
-        setFont();
-        break;
-      case ui::Property::Color:
-        setColor();
-        break;
-      case ui::Property::Cursor:
-        web_set_cursor(id_, control_.GetCursor() == ui::Cursor::HandPoint);
-        break;
-      case ui::Property::Checked:
-        if (auto* box = dynamic_cast<ui::CheckBox*>(&control_))
-          web_set_checked(id_, box->Checked());
-        break;
-      case ui::Property::Shape:
-        draw();
-        break;
-      case ui::Property::WindowState:
-        break;
-      case ui::Property::Focus:
-        web_focus(id_);
-        break;
-    }
-  }
-
   void formLoaded() override {
     // Only the tab chain takes the focus from the keyboard, in its order.
-    for (ui::Control* c : allControls(control_)) {
+    for (ui::Control* c : allControls(control())) {
       if (c->isWindowed()) web_set_tab_index(elementOf(*c), -1);
     }
     int position = 0;
-    for (ui::Control* c : ui::tabChain(control_)) web_set_tab_index(elementOf(*c), ++position);
+    for (ui::Control* c : ui::tabChain(control())) web_set_tab_index(elementOf(*c), ++position);
   }
 
  private:
+  // The form is the page itself, always shown.
+  void showVisible(bool visible) override {
+    if (control().kind() != ui::ControlKind::Form) web_set_visible(id_, visible);
+  }
+
+  void showCursor(ui::Cursor cursor) override {
+    web_set_cursor(id_, cursor == ui::Cursor::HandPoint);
+  }
+
+  void showChecked(bool checked) override { web_set_checked(id_, checked); }
+
+  void showShape() override { draw(); }
+
+  void showFocus() override { web_focus(id_); }
+
   static std::vector<ui::Control*> allControls(const ui::Control& parent) {
     std::vector<ui::Control*> all;
     for (const auto& child : parent.children()) {
@@ -120,51 +98,48 @@ class DomPeer final : public ui::ControlPeer {
     return all;
   }
 
-  void place() {
-    const ui::Rect& r = control_.BoundsRect();
-    if (control_.kind() == ui::ControlKind::Form) {
+  void place() override {
+    const ui::Rect& r = control().BoundsRect();
+    if (control().kind() == ui::ControlKind::Form) {
       // The window is the page: it starts at the page's top left.
       web_set_bounds(id_, 0, 0, r.width, r.height);
       return;
     }
     ui::Rect shown = r;
-    if (ui::sizesToText(control_)) {
+    if (ui::sizesToText(control())) {
       int m[5] = {};
       web_measure(id_, m);
-      shown = ui::fittedBounds(control_, {.text = {m[0], m[1]}, .box = {m[2], m[3]}, .gap = m[4]});
+      shown = ui::fittedBounds(control(), {.text = {m[0], m[1]}, .box = {m[2], m[3]}, .gap = m[4]});
     }
     web_set_bounds(id_, shown.left, shown.top, shown.width, shown.height);
     draw();
   }
 
-  void setCaption() {
-    const std::string& text = control_.Caption();
-    if (control_.kind() == ui::ControlKind::Form) web_set_title(text.c_str());
-    if (control_.kind() == ui::ControlKind::Form || control_.kind() == ui::ControlKind::Button ||
-        control_.kind() == ui::ControlKind::CheckBox || control_.kind() == ui::ControlKind::Label) {
+  void showCaption(const std::string& text) override {
+    const ui::ControlKind kind = control().kind();
+    if (kind == ui::ControlKind::Form) web_set_title(text.c_str());
+    if (kind == ui::ControlKind::Form || kind == ui::ControlKind::Button ||
+        kind == ui::ControlKind::CheckBox || kind == ui::ControlKind::Label) {
       web_set_text(id_, text.c_str());
     }
-    if (ui::nameFollowsCaption(control_)) {
-      web_set_name(id_, control_.Name().c_str(), ui::accessibleName(control_).c_str(),
-                   static_cast<int>(ui::accessibleRole(control_)));
+    if (ui::nameFollowsCaption(control())) {
+      web_set_name(id_, control().Name().c_str(), ui::accessibleName(control()).c_str(),
+                   static_cast<int>(ui::accessibleRole(control())));
     }
-    if (ui::sizesToText(control_)) place();
   }
 
-  void setFont() {
-    const ui::Font& font = control_.EffectiveFont();
+  void showFont(const ui::Font& font) override {
     const int size =
         font.height != 0 ? (font.height < 0 ? -font.height : font.height) : kDefaultTextSize;
     web_set_font(id_, family(font.name).c_str(), size, font.bold, font.underline,
                  css(font.color).c_str());
-    if (ui::sizesToText(control_)) place();
   }
 
-  void setColor() {
-    switch (control_.kind()) {
+  void showColor(ui::Color color) override {
+    switch (control().kind()) {
       case ui::ControlKind::Form:
       case ui::ControlKind::Panel:
-        web_set_color(id_, css(control_.GetColor()).c_str());
+        web_set_color(id_, css(color).c_str());
         break;
       case ui::ControlKind::Shape:
         draw();
@@ -175,14 +150,14 @@ class DomPeer final : public ui::ControlPeer {
   }
 
   void draw() {
-    if (auto* shape = dynamic_cast<ui::Shape*>(&control_)) {
+    if (auto* shape = dynamic_cast<ui::Shape*>(&control())) {
       const ui::Outline o = ui::shapeOutline(*shape, shape->Width(), shape->Height());
       const ui::Rect& r = o.bounds;
       web_draw_shape(id_, shape->Width(), shape->Height(),
                      shape->GetShape() == ui::ShapeType::Ellipse, r.left, r.top, r.right(),
                      r.bottom(), o.pen, css(shape->BrushColor()).c_str(),
                      css(shape->PenColor()).c_str());
-    } else if (auto* image = dynamic_cast<ui::Image*>(&control_)) {
+    } else if (auto* image = dynamic_cast<ui::Image*>(&control())) {
       const std::span<const std::uint8_t> png = embeddedFile(image->PictureName());
       const ui::Extent size = pngSize(png);
       if (size.width <= 0 || size.height <= 0) return;
@@ -193,7 +168,6 @@ class DomPeer final : public ui::ControlPeer {
     }
   }
 
-  ui::Control& control_;
   int id_ = 0;
 };
 

@@ -304,6 +304,11 @@ mergeInto(LibraryManager.library, {
     WebPage.elements[id].style.visibility = visible ? '' : 'hidden';
   },
 
+  web_mark_windowed__deps: ['$WebPage'],
+  web_mark_windowed: function(id) {
+    WebPage.elements[id].dataset.windowed = '';
+  },
+
   web_set_text__deps: ['$WebPage'],
   web_set_text: function(id, text) {
     var element = WebPage.elements[id];

@@ -23,17 +23,10 @@ ButtonPeer::ButtonPeer(Win32Platform& platform, ui::Control& control)
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetWindowSubclass(window, &ButtonPeer::procedure, 1, reinterpret_cast<DWORD_PTR>(this));
   adopt(window);
-  if (checkBox) sync(ui::Property::Checked);
 }
 
-void ButtonPeer::sync(ui::Property property) {
-  if (property == ui::Property::Checked) {
-    if (const auto* box = dynamic_cast<const ui::CheckBox*>(&control()); box && window()) {
-      SendMessageW(window(), BM_SETCHECK, box->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    return;
-  }
-  WindowedPeer::sync(property);
+void ButtonPeer::showChecked(bool checked) {
+  SendMessageW(window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 LRESULT CALLBACK ButtonPeer::procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,

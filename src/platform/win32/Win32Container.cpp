@@ -38,7 +38,6 @@ int newChildId() {
 
 ContainerPeer::ContainerPeer(Win32Platform& platform, ui::Control& control)
     : WindowedPeer(platform, control) {
-  background_.reset(CreateSolidBrush(colorRef(control.GetColor())));
   HWND window = nullptr;
   if (isForm()) {
     window = CreateWindowExW(
@@ -147,31 +146,24 @@ bool ContainerPeer::handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
   }
 }
 
-void ContainerPeer::sync(ui::Property property) {
+void ContainerPeer::showColor(ui::Color color) {
+  background_.reset(CreateSolidBrush(colorRef(color)));
+  InvalidateRect(window(), nullptr, FALSE);
+}
+
+void ContainerPeer::showWindowState(ui::WindowState state) {
   HWND own = window();
-  if (own == nullptr) return;
-  switch (property) {
-    case ui::Property::Color:
-      background_.reset(CreateSolidBrush(colorRef(control().GetColor())));
-      InvalidateRect(own, nullptr, FALSE);
-      return;
-    case ui::Property::WindowState:
-      if (isForm() && IsWindowVisible(own)) {
-        switch (asForm(control()).GetWindowState()) {
-          case ui::WindowState::Maximized:
-            ShowWindow(own, SW_MAXIMIZE);
-            break;
-          case ui::WindowState::Minimized:
-            ShowWindow(own, SW_MINIMIZE);
-            break;
-          case ui::WindowState::Normal:
-            ShowWindow(own, SW_RESTORE);
-            break;
-        }
-      }
-      return;
-    default:
-      WindowedPeer::sync(property);
+  if (!IsWindowVisible(own)) return;
+  switch (state) {
+    case ui::WindowState::Maximized:
+      ShowWindow(own, SW_MAXIMIZE);
+      break;
+    case ui::WindowState::Minimized:
+      ShowWindow(own, SW_MINIMIZE);
+      break;
+    case ui::WindowState::Normal:
+      ShowWindow(own, SW_RESTORE);
+      break;
   }
 }
 

@@ -16,12 +16,10 @@ RECT toRECT(const ui::Rect& r) {
 }  // namespace
 
 GraphicPeer::GraphicPeer(Win32Platform& platform, ui::Control& control) : Peer(platform, control) {
-  if (control.kind() == ui::ControlKind::Label) font_ = createFont(control.EffectiveFont());
   if (const auto* image = dynamic_cast<const ui::Image*>(&control)) {
     picture_ = Picture::fromResource(platform.instance(), image->PictureName());
   }
-  measure();
-  if (control.Visible()) invalidate();
+  showAll();
 }
 
 GraphicPeer::~GraphicPeer() {
@@ -50,30 +48,41 @@ void GraphicPeer::invalidate() const {
   InvalidateRect(parent, &r, FALSE);
 }
 
-void GraphicPeer::sync(ui::Property property) {
-  switch (property) {
-    case ui::Property::Font:
-      if (control().kind() == ui::ControlKind::Label) font_ = createFont(control().EffectiveFont());
-      break;
-    case ui::Property::Cursor: {
-      // At once when the pointer is over the control, not only with its next move.
-      HWND parent = parentWindow();
-      POINT at{};
-      if (parent != nullptr && GetCursorPos(&at) && WindowFromPoint(at) == parent &&
-          ScreenToClient(parent, &at) && shown_.contains(at.x, at.y)) {
-        SetCursor(cursorFor(control().GetCursor()));
-      }
-      return;
-    }
-    case ui::Property::Focus:
-    case ui::Property::Checked:
-    case ui::Property::WindowState:
-      return;
-    default:
-      break;
-  }
+void GraphicPeer::remeasure() {
   invalidate();
   measure();
+  invalidate();
+}
+
+// Shown or hidden, its place is painted again, with it or without it.
+void GraphicPeer::showVisible(bool) {
+  invalidate();
+}
+
+void GraphicPeer::place() {
+  remeasure();
+}
+
+// A label's text is measured in it once it is placed again.
+void GraphicPeer::showFont(const ui::Font& font) {
+  if (control().kind() == ui::ControlKind::Label) font_ = createFont(font);
+}
+
+void GraphicPeer::showColor(ui::Color) {
+  invalidate();
+}
+
+// At once when the pointer is over the control, not only with its next move.
+void GraphicPeer::showCursor(ui::Cursor cursor) {
+  HWND parent = parentWindow();
+  POINT at{};
+  if (parent != nullptr && GetCursorPos(&at) && WindowFromPoint(at) == parent &&
+      ScreenToClient(parent, &at) && shown_.contains(at.x, at.y)) {
+    SetCursor(cursorFor(cursor));
+  }
+}
+
+void GraphicPeer::showShape() {
   invalidate();
 }
 

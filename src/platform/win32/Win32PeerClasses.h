@@ -12,6 +12,7 @@
 #include "platform/win32/Win32Picture.h"
 #include "ui/Control.h"
 #include "ui/Controls.h"
+#include "ui/PeerBase.h"
 
 // The peer classes themselves, shared only by the files that implement them
 // (Win32Peers.cpp, Win32Button.cpp, Win32Container.cpp, Win32Graphic.cpp,
@@ -24,14 +25,14 @@ class Win32Platform;
 // Every window of ours carries its peer under this name.
 inline constexpr wchar_t kPeerProperty[] = L"cialo.peer";
 
-class Peer : public ui::ControlPeer {
+class Peer : public ui::PeerBase {
  public:
-  Peer(Win32Platform& platform, ui::Control& control) : platform_(platform), control_(control) {}
+  Peer(Win32Platform& platform, ui::Control& control) : PeerBase(control), platform_(platform) {}
 
-  ui::Control& control() const { return control_; }
+  using PeerBase::control;
   Win32Platform& platform() const { return platform_; }
   virtual HWND window() const { return nullptr; }
-  virtual ui::Rect shownBounds() const { return control_.BoundsRect(); }
+  virtual ui::Rect shownBounds() const { return control().BoundsRect(); }
   virtual HFONT font() const { return nullptr; }
 
  protected:
@@ -41,7 +42,6 @@ class Peer : public ui::ControlPeer {
 
  private:
   Win32Platform& platform_;
-  ui::Control& control_;
 };
 
 Peer* peerOf(const ui::Control& control);
@@ -90,22 +90,26 @@ class WindowedPeer : public Peer {
   void windowGone() { window_ = nullptr; }
   HFONT font() const override { return font_.get(); }
 
-  void sync(ui::Property property) override;
-
  protected:
-  // Applies every property to the new window, then shows it as its control is.
+  // Shows every property of the control on its new window.
   void adopt(HWND window);
   void setWindow(HWND window) { window_ = window; }
   // Each kind destroys its window in its own destructor, while the window's
   // messages can still reach all of it.
   void destroyWindow();
   bool destroying() const { return destroying_; }
+  bool hasWidget() const override { return window_ != nullptr; }
+  void showVisible(bool visible) override;
+  void place() override;
+  void showCaption(const std::string& caption) override;
+  void showFont(const ui::Font& font) override;
+  void showColor(ui::Color color) override;
+  void showCursor(ui::Cursor cursor) override;
+  void showFocus() override;
   virtual void show();
-  virtual void place();
 
  private:
   void hide();
-  void applyCursor() const;
 
   HWND window_ = nullptr;
   GdiObject<HFONT> font_;
@@ -118,9 +122,10 @@ class ButtonPeer final : public WindowedPeer {
  public:
   ButtonPeer(Win32Platform& platform, ui::Control& control);
   ~ButtonPeer() override { destroyWindow(); }
-  void sync(ui::Property property) override;
 
  private:
+  void showChecked(bool checked) override;
+
   // The client object that assistive technology asks a part of the figure for.
   AccessibleButton accessible_{control(), platform()};
 
@@ -144,13 +149,14 @@ class ContainerPeer final : public WindowedPeer {
   ContainerPeer(Win32Platform& platform, ui::Control& control);
 
   ~ContainerPeer() override { destroyWindow(); }
-  void sync(ui::Property property) override;
 
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
  protected:
   void show() override;
   void place() override;
+  void showColor(ui::Color color) override;
+  void showWindowState(ui::WindowState state) override;
 
  private:
   // The client object that assistive technology asks the window for.
@@ -181,7 +187,6 @@ class GraphicPeer final : public Peer {
   GraphicPeer(Win32Platform& platform, ui::Control& control);
   ~GraphicPeer() override;
 
-  void sync(ui::Property property) override;
   ui::Rect shownBounds() const override { return shown_; }
   HFONT font() const override { return font_.get(); }
   void paint(HDC dc);
@@ -190,9 +195,18 @@ class GraphicPeer final : public Peer {
   const Painted& painted() const { return painted_; }
 
  private:
+  void showVisible(bool visible) override;
+  void place() override;
+  void showFont(const ui::Font& font) override;
+  void showColor(ui::Color color) override;
+  void showCursor(ui::Cursor cursor) override;
+  void showShape() override;
+
   HWND parentWindow() const;
   void measure();
   void invalidate() const;
+  // Paints its old place and, measured again, its new one.
+  void remeasure();
   // Each paints the control and tells what it drew.
   Painted paintLabel(HDC dc) const;
   Painted paintShape(HDC dc) const;

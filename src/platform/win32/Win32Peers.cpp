@@ -23,7 +23,7 @@ void Peer::guarded(const std::function<void()>& work) const {
   try {
     work();
   } catch (...) {
-    control_.form().application().handleException(std::current_exception());
+    control().form().application().handleException(std::current_exception());
   }
 }
 
@@ -76,9 +76,8 @@ ui::ShiftState shiftState(WPARAM keys, bool doubleClick) {
 void WindowedPeer::adopt(HWND window) {
   window_ = window;
   SetPropW(window, kPeerProperty, static_cast<Peer*>(this));
-  for (ui::Property p : {ui::Property::Font, ui::Property::Caption, ui::Property::Bounds}) sync(p);
+  showAll();
   if (!ui::nameFollowsCaption(control())) platform().accessibleNames().name(window, control());
-  if (control().kind() != ui::ControlKind::Form && control().Visible()) show();
 }
 
 void WindowedPeer::destroyWindow() {
@@ -90,47 +89,34 @@ void WindowedPeer::destroyWindow() {
   window_ = nullptr;
 }
 
-void WindowedPeer::sync(ui::Property property) {
-  if (window_ == nullptr) return;
-  switch (property) {
-    case ui::Property::Visible:
-      if (control().Visible()) {
-        show();
-      } else {
-        hide();
-      }
-      break;
-    case ui::Property::Bounds:
-      place();
-      break;
-    case ui::Property::Caption:
-      SetWindowTextW(window_, widen(control().Caption()).c_str());
-      // A control without a name of its own is called by its caption.
-      if (ui::nameFollowsCaption(control())) platform().accessibleNames().name(window_, control());
-      if (ui::sizesToText(control())) place();
-      break;
-    case ui::Property::Font:
-      font_ = createFont(control().EffectiveFont());
-      SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
-      if (ui::sizesToText(control())) place();
-      break;
-    case ui::Property::Color:
-      InvalidateRect(window_, nullptr, TRUE);
-      break;
-    case ui::Property::Cursor:
-      applyCursor();
-      break;
-    case ui::Property::Focus:
-      // Before the window shows, its activation gives the focus to the form's active control.
-      if (HWND root = GetAncestor(window_, GA_ROOT); IsWindowVisible(root)) {
-        SetFocus(window_);
-        SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-      }
-      break;
-    case ui::Property::Checked:
-    case ui::Property::Shape:
-    case ui::Property::WindowState:
-      break;
+void WindowedPeer::showVisible(bool visible) {
+  if (visible) {
+    show();
+  } else {
+    hide();
+  }
+}
+
+void WindowedPeer::showCaption(const std::string& caption) {
+  SetWindowTextW(window_, widen(caption).c_str());
+  // A control without a name of its own is called by its caption.
+  if (ui::nameFollowsCaption(control())) platform().accessibleNames().name(window_, control());
+}
+
+void WindowedPeer::showFont(const ui::Font& font) {
+  font_ = createFont(font);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+}
+
+void WindowedPeer::showColor(ui::Color) {
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+// Before the window shows, its activation gives the focus to the form's active control.
+void WindowedPeer::showFocus() {
+  if (HWND root = GetAncestor(window_, GA_ROOT); IsWindowVisible(root)) {
+    SetFocus(window_);
+    SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
   }
 }
 
@@ -158,27 +144,17 @@ void WindowedPeer::place() {
   SetWindowPos(window_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void WindowedPeer::applyCursor() const {
+void WindowedPeer::showCursor(ui::Cursor cursor) {
   POINT at{};
-  if (GetCursorPos(&at) && WindowFromPoint(at) == window_) {
-    SetCursor(cursorFor(control().GetCursor()));
-  }
+  if (GetCursorPos(&at) && WindowFromPoint(at) == window_) SetCursor(cursorFor(cursor));
 }
 
 std::unique_ptr<ui::ControlPeer> createWin32Peer(Win32Platform& platform, ui::Control& control) {
-  switch (control.kind()) {
-    case ui::ControlKind::Form:
-    case ui::ControlKind::Panel:
-      return std::make_unique<ContainerPeer>(platform, control);
-    case ui::ControlKind::Button:
-    case ui::ControlKind::CheckBox:
-      return std::make_unique<ButtonPeer>(platform, control);
-    case ui::ControlKind::Label:
-    case ui::ControlKind::Shape:
-    case ui::ControlKind::Image:
-      break;
+  if (!control.isWindowed()) return std::make_unique<GraphicPeer>(platform, control);
+  if (control.kind() == ui::ControlKind::Button || control.kind() == ui::ControlKind::CheckBox) {
+    return std::make_unique<ButtonPeer>(platform, control);
   }
-  return std::make_unique<GraphicPeer>(platform, control);
+  return std::make_unique<ContainerPeer>(platform, control);
 }
 
 void registerWindowClasses(HINSTANCE instance) {
