@@ -122,9 +122,14 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
        "",
        "Panel"},
   };
+  // A desktop's dialog waits for its answer inside the press; the page's
+  // returns at once and is closed later: either takes the press's release.
+  for (const bool dialogReturnsAtOnce : {false, true}) {
   for (const Sequence& sequence : table) {
     SCOPED_TRACE(sequence.what);
+    SCOPED_TRACE(dialogReturnsAtOnce ? "the dialog returns at once" : "the dialog waits");
     Bench bench;
+    bench.platform.dialogsReturnAtOnce = dialogReturnsAtOnce;
     bench.dialogOnPress = sequence.dialogOnPress;
     if (std::string(sequence.hideOnPress) == "Panel") {
       bench.inner->OnMouseDown = [&](ui::Control*, MouseButton, ui::ShiftState, int, int) {
@@ -158,6 +163,7 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
     EXPECT_EQ(bench.seen, sequence.seen);
     EXPECT_EQ(looks, sequence.pressedLook);
     EXPECT_EQ(pointer.held(), nullptr) << "nothing stays held";
+  }
   }
 }
 

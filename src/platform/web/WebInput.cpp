@@ -1,9 +1,8 @@
 // The page's raw input, from page.js, handed to the form's pointer and keyboard
 // rules and its controls; the page shows back what these decide.
-#include <emscripten/emscripten.h>
-
 #include <optional>
 
+#include "platform/web/WebExports.h"
 #include "platform/web/WebPage.h"
 #include "ui/Accessibility.h"
 #include "ui/Controls.h"
@@ -81,7 +80,7 @@ std::optional<ui::Key> keyOf(int key) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void web_press(int element, int button, int shift, int x, int y) {
+void web_press(int element, int button, int shift, int x, int y) {
   ui::Control* under = webui::controlOf(element);
   if (under == nullptr) return;
   ui::PointerInput& pointer = under->form().pointer();
@@ -94,7 +93,7 @@ EMSCRIPTEN_KEEPALIVE void web_press(int element, int button, int shift, int x, i
   }
 }
 
-EMSCRIPTEN_KEEPALIVE void web_release(int button, int underElement) {
+void web_release(int button, int underElement) {
   ui::Form* form = webui::pageForm();
   if (form == nullptr) return;
   ui::PointerInput& pointer = form->pointer();
@@ -105,22 +104,22 @@ EMSCRIPTEN_KEEPALIVE void web_release(int button, int underElement) {
   if (pointer.held() == nullptr) web_set_pressed(heldElement, 0, 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_moved(int underElement) {
+void web_moved(int underElement) {
   if (ui::Form* form = webui::pageForm()) showHold(form->pointer(), webui::controlOf(underElement));
 }
 
-EMSCRIPTEN_KEEPALIVE void web_hover(int leftElement, int enteredElement) {
+void web_hover(int leftElement, int enteredElement) {
   if (ui::Control* left = webui::controlOf(leftElement)) left->MouseLeave();
   if (ui::Control* entered = webui::controlOf(enteredElement)) entered->MouseEnter();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_focused(int element) {
+void web_focused(int element) {
   if (ui::Control* c = webui::controlOf(element)) c->form().focusChangedByUser(c);
 }
 
 // A key going down (or up) with the keyboard on an element (0: on none of
 // the form's); 1 when the form takes it, so that the page keeps it from the browser.
-EMSCRIPTEN_KEEPALIVE int web_key(int element, int key, int shift, int repeat, int down) {
+int web_key(int element, int key, int shift, int repeat, int down) {
   ui::Form* form = webui::pageForm();
   const std::optional<ui::Key> pressed = keyOf(key);
   if (form == nullptr || !pressed) return 0;
@@ -133,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int web_key(int element, int key, int shift, int repeat, in
   return taken ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void web_accessible_action(int element) {
+void web_accessible_action(int element) {
   ui::Control* c = webui::controlOf(element);
   if (c == nullptr) return;
   if (ui::accessibleAction(*c) == ui::AccessibleAction::Toggle) {

@@ -25,6 +25,11 @@ void web_draw_shape(int id, int width, int height, int ellipse, int left, int to
                     int bottom, int pen, const char* fill, const char* stroke);
 void web_set_picture(int id, const unsigned char* png, int length, int left, int top, int width,
                      int height);
+
+// dialogs.js: a modal dialog, its buttons' labels one to a line; and the note
+// that the program has ended, in place of the page.
+void web_show_dialog(int dialog, const char* caption, const char* text, const char* buttons);
+void web_end_page();
 }
 
 namespace ui {

@@ -2,11 +2,13 @@
 // raw input of the page handed to the program. Nothing here decides what a
 // press or a click is: the program's pointer input does (web_* exports).
 mergeInto(LibraryManager.library, {
-  $WebPage__deps: ['web_audio_resume'],
+  $WebPage__deps: ['web_audio_resume', '$callUserCallback', 'web_press', 'web_release',
+                   'web_moved', 'web_hover', 'web_focused', 'web_key', 'web_accessible_action'],
   $WebPage: {
     elements: [],
     root: null,
-    modal: 0,
+    // The modal dialogs showing, each of which holds the form's input back.
+    holds: 0,
     // Text sizes by font and text, line heights by font (web_measure).
     measured: {},
     lineHeights: {},
@@ -91,24 +93,44 @@ mergeInto(LibraryManager.library, {
       return [0, 2, 1, 3, 4][domButton];
     },
     busy: function() {
-      return WebPage.modal > 0 || WebPage.ended;
+      return WebPage.holds > 0 || WebPage.ended;
+    },
+    // No input reaches the form until the function this returns is called.
+    holdInput: function() {
+      WebPage.holds++;
+      var held = true;
+      return function() {
+        if (held) WebPage.holds--;
+        held = false;
+      };
+    },
+    // The program has ended: nothing reaches it any more.
+    end: function() {
+      WebPage.ended = true;
+    },
+    // Every call into the program from the page: once the program has ended,
+    // none; where a call ends it, its run unwinds to here.
+    call: function(f) {
+      var result = 0;
+      if (!WebPage.ended) callUserCallback(function() { result = f(); });
+      return result;
     },
     press: function(id, button, shift, clientX, clientY) {
       var p = WebPage.pointIn(id, clientX, clientY);
-      Module['_web_press'](id, button, shift, p[0], p[1]);
+      WebPage.call(function() { _web_press(id, button, shift, p[0], p[1]); });
     },
     release: function(button, clientX, clientY) {
       var under = clientX === null ? 0 : WebPage.controlAt(clientX, clientY);
-      Module['_web_release'](button, under);
+      WebPage.call(function() { _web_release(button, under); });
     },
     moved: function(clientX, clientY) {
       var under = WebPage.controlAt(clientX, clientY);
       if (under !== WebPage.hover) {
         var left = WebPage.hover;
         WebPage.hover = under;
-        Module['_web_hover'](left, under);
+        WebPage.call(function() { _web_hover(left, under); });
       }
-      if (WebPage.held) Module['_web_moved'](under);
+      if (WebPage.held) WebPage.call(function() { _web_moved(under); });
     },
     listen: function(root) {
       var page = WebPage;
@@ -143,7 +165,7 @@ mergeInto(LibraryManager.library, {
         if (page.busy() || !page.hover) return;
         var left = page.hover;
         page.hover = 0;
-        Module['_web_hover'](left, 0);
+        page.call(function() { _web_hover(left, 0); });
       });
       // Touch and pen: a contact is the left button; the browser's own mouse
       // events for it are not wanted.
@@ -190,7 +212,7 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         if (page.busy() || event.detail !== 0) return;
         var id = page.controlOf(event.target);
-        if (id) Module['_web_accessible_action'](id);
+        if (id) page.call(function() { _web_accessible_action(id); });
       }, true);
       // The keys the form answers, as the program numbers them.
       var keys = {'Tab': 0, 'Enter': 1, ' ': 2, 'ArrowLeft': 3, 'ArrowUp': 4, 'ArrowRight': 5,
@@ -200,7 +222,8 @@ mergeInto(LibraryManager.library, {
         if (code === undefined) return;
         var id = page.controlOf(document.activeElement);
         var repeat = down && event.repeat ? 1 : 0;
-        if (Module['_web_key'](id, code, page.shiftOf(event, false), repeat, down ? 1 : 0)) {
+        var shift = page.shiftOf(event, false);
+        if (page.call(function() { return _web_key(id, code, shift, repeat, down ? 1 : 0); })) {
           event.preventDefault();
         }
       };
@@ -216,7 +239,7 @@ mergeInto(LibraryManager.library, {
       });
       root.addEventListener('focusin', function(event) {
         var id = page.controlOf(event.target);
-        if (id) Module['_web_focused'](id);
+        if (id) page.call(function() { _web_focused(id); });
       });
       // A turn of the screen, a new window size and the browser's zoom.
       window.addEventListener('resize', page.fit);

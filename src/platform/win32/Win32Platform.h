@@ -26,8 +26,7 @@ class Win32Platform final : public ui::Platform, private ui::SoundHost {
 
   std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override;
   void runEventLoop(ui::Form& mainForm) override;
-  void messageDialog(std::string_view caption, std::string_view text) override;
-  ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
+  answered(box.exec() == QMessageBox::Ok ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel);
   void playSound(std::string_view name, std::function<void()> refused) override;
   core::BrowserHost browserHost() override;
   void startProcess(const std::string& commandLine) override;
