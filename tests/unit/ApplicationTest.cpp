@@ -95,7 +95,8 @@ TEST(ErrorBox, AnAnswerThatComesLaterDecidesThen) {
     ui::ErrorBoxAnswer answer;
     bool ends;
   };
-  for (const Case& c : {Case{ui::ErrorBoxAnswer::Ok, false}, Case{ui::ErrorBoxAnswer::Cancel, true}}) {
+  for (const Case& c :
+       {Case{ui::ErrorBoxAnswer::Ok, false}, Case{ui::ErrorBoxAnswer::Cancel, true}}) {
     SCOPED_TRACE(c.ends ? "Cancel" : "OK");
     Throwing f;
     f.platform.dialogsReturnAtOnce = true;

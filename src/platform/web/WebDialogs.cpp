@@ -40,8 +40,7 @@ void showDialog(std::string_view caption, std::string_view text,
   }
   const int dialog = ++made;
   waiting().emplace(dialog, std::move(chosen));
-  web_show_dialog(dialog, std::string(caption).c_str(), std::string(text).c_str(),
-                  labels.c_str());
+  web_show_dialog(dialog, std::string(caption).c_str(), std::string(text).c_str(), labels.c_str());
 }
 
 void endPage() {

@@ -10,19 +10,10 @@
 
 namespace {
 
-ui::MouseButton buttonOf(int button) {
-  switch (button) {
-    case 1:
-      return ui::MouseButton::Right;
-    case 2:
-      return ui::MouseButton::Middle;
-    case 3:
-      return ui::MouseButton::Extra1;
-    case 4:
-      return ui::MouseButton::Extra2;
-    default:
-      return ui::MouseButton::Left;
-  }
+// The page gives the program's own numbers (WebConstants, from these enums).
+std::optional<ui::MouseButton> buttonOf(int button) {
+  if (button < 0 || button > static_cast<int>(ui::MouseButton::Extra2)) return std::nullopt;
+  return static_cast<ui::MouseButton>(button);
 }
 
 // The held control's pushed look: in while the pointer is over it.
@@ -70,7 +61,6 @@ class PageSink final : public ui::InputSink {
   int receiver_;
 };
 
-// page.js numbers the keys as ui::Key does.
 std::optional<ui::Key> keyOf(int key) {
   if (key < 0 || key > static_cast<int>(ui::Key::Down)) return std::nullopt;
   return static_cast<ui::Key>(key);
@@ -82,11 +72,12 @@ extern "C" {
 
 void web_press(int element, int button, int shift, int x, int y) {
   ui::Control* under = webui::controlOf(element);
-  if (under == nullptr) return;
+  const std::optional<ui::MouseButton> pressed = buttonOf(button);
+  if (under == nullptr || !pressed) return;
   ui::PointerInput& pointer = under->form().pointer();
   const ui::Control* before = pointer.held();
   PageSink sink(element);
-  if (pointer.press(*under, buttonOf(button), static_cast<ui::ShiftState>(shift), {x, y}, sink)) {
+  if (pointer.press(*under, *pressed, static_cast<ui::ShiftState>(shift), {x, y}, sink)) {
     web_set_pressed(element, 1, 1);
   } else if (before != nullptr && pointer.held() == nullptr) {
     web_set_pressed(webui::elementOf(*before), 0, 0);
@@ -95,12 +86,13 @@ void web_press(int element, int button, int shift, int x, int y) {
 
 void web_release(int button, int underElement) {
   ui::Form* form = webui::pageForm();
-  if (form == nullptr) return;
+  const std::optional<ui::MouseButton> released = buttonOf(button);
+  if (form == nullptr || !released) return;
   ui::PointerInput& pointer = form->pointer();
   const ui::Control* held = pointer.held();
   if (held == nullptr) return;
   const int heldElement = webui::elementOf(*held);
-  pointer.release(buttonOf(button), webui::controlOf(underElement));
+  pointer.release(*released, webui::controlOf(underElement));
   if (pointer.held() == nullptr) web_set_pressed(heldElement, 0, 0);
 }
 

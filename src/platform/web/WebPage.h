@@ -1,8 +1,9 @@
 #pragma once
 
-// The page's side of the back end (page.js): each control is an element of
-// the page, known by a number of its own.
+// What the program calls of the page's scripts, declared once; what the
+// scripts call of the program is in WebExports.h.
 extern "C" {
+// page.js: each control is an element of the page, known by a number of its own.
 void web_create(int id, int parent, int kind);
 void web_destroy(int id);
 void web_set_name(int id, const char* controlName, const char* accessibleName, int role);
@@ -30,6 +31,15 @@ void web_set_picture(int id, const unsigned char* png, int length, int left, int
 // that the program has ended, in place of the page.
 void web_show_dialog(int dialog, const char* caption, const char* text, const char* buttons);
 void web_end_page();
+
+// services/tab.js: the address in a new tab; 0 when the browser opened none.
+int web_open_tab(const char* address);
+
+// audio.js: Web Audio, one recording at a time; play answers 1 when the
+// source started on a context the page may start.
+void web_audio_open();
+int web_audio_play(const unsigned char* samples, int bytes, int channels, int rate, int bits);
+void web_audio_stop();
 }
 
 namespace ui {
