@@ -72,19 +72,26 @@ TEST(ErrorBox, CancelEndsTheProgramWithExitCodeZero) {
   }
 }
 
+// Up while a desktop's box waits for its answer, or while the page's, which
+// returned at once, has yet to be answered.
 TEST(ErrorBox, ASecondErrorWhileTheBoxIsUpEndsTheProgram) {
-  Throwing f;
-  f.platform.whileErrorBoxShown = [&] {
-    f.platform.whileErrorBoxShown = nullptr;
-    f.pressTrunk();
-  };
-  try {
-    f.pressTrunk();
-    FAIL() << "the program went on";
-  } catch (const FakePlatform::Terminated& t) {
-    EXPECT_EQ(t.code, 0);
+  for (const bool returnsAtOnce : {false, true}) {
+    SCOPED_TRACE(returnsAtOnce ? "the box returns at once" : "the box waits");
+    Throwing f;
+    f.platform.dialogsReturnAtOnce = returnsAtOnce;
+    f.platform.whileErrorBoxShown = [&] {
+      f.platform.whileErrorBoxShown = nullptr;
+      f.pressTrunk();
+    };
+    try {
+      f.pressTrunk();
+      if (returnsAtOnce) f.pressTrunk();
+      FAIL() << "the program went on";
+    } catch (const FakePlatform::Terminated& t) {
+      EXPECT_EQ(t.code, 0);
+    }
+    EXPECT_EQ(f.platform.errorBoxes.size(), 1u);
   }
-  EXPECT_EQ(f.platform.errorBoxes.size(), 1u);
 }
 
 // The page's error box returns at once and is answered later, from the
@@ -117,19 +124,6 @@ TEST(ErrorBox, AnAnswerThatComesLaterDecidesThen) {
     EXPECT_EQ(f.platform.openErrorBoxes.size(), 1u) << "the next error has a box of its own";
     EXPECT_EQ(f.platform.errorBoxes.size(), 2u);
   }
-}
-
-TEST(ErrorBox, ASecondErrorBeforeALaterAnswerEndsTheProgram) {
-  Throwing f;
-  f.platform.dialogsReturnAtOnce = true;
-  f.pressTrunk();
-  try {
-    f.pressTrunk();
-    FAIL() << "the program went on";
-  } catch (const FakePlatform::Terminated& t) {
-    EXPECT_EQ(t.code, 0);
-  }
-  EXPECT_EQ(f.platform.errorBoxes.size(), 1u);
 }
 
 // The form is blocked from the moment a dialog shows until it is closed, also
