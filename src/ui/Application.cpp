@@ -52,8 +52,10 @@ void Application::Run() {
 void Application::MessageDlg(std::string_view text, DialogType type) {
   switch (type) {
     case DialogType::Error: {
-      auto showing = std::make_shared<ShowingModal>(dialogs_, false);
-      platform_.messageDialog("Error", text, [showing]() mutable { showing.reset(); });
+      platform_.messageDialog(
+          "Error", text, [showing = std::make_shared<ShowingModal>(dialogs_, false)]() mutable {
+            showing.reset();
+          });
       break;
     }
   }
@@ -78,10 +80,10 @@ void Application::handleException(std::exception_ptr error) {
     for (const auto& frame : trace) DebugLn("  " + frame);
 
     if (!dialogs_->errorBoxUp) {
-      auto showing = std::make_shared<ShowingModal>(dialogs_, true);
       Platform& platform = platform_;
       platform_.errorBox(title_, errorBoxText(message),
-                         [showing, &platform](ErrorBoxAnswer answer) mutable {
+                         [showing = std::make_shared<ShowingModal>(dialogs_, true),
+                          &platform](ErrorBoxAnswer answer) mutable {
                            showing.reset();
                            if (answer != ErrorBoxAnswer::Ok) platform.terminate(0);
                          });
