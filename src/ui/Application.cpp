@@ -6,25 +6,36 @@ namespace ui {
 
 namespace {
 
-// Counts a modal dialog as showing while it is up, and as shown from then on.
+// A modal dialog counted as showing for as long as this lives, which is until
+// its answer has come or the back end has dropped it unanswered; counted as
+// shown from the start.
 class ShowingModal {
  public:
-  ShowingModal(int& showing, int& shown) : showing_(showing) {
-    ++shown;
-    ++showing_;
+  ShowingModal(std::shared_ptr<Application::Dialogs> dialogs, bool errorBox)
+      : dialogs_(std::move(dialogs)), errorBox_(errorBox) {
+    ++dialogs_->shown;
+    ++dialogs_->showing;
+    if (errorBox_) dialogs_->errorBoxUp = true;
   }
-  ~ShowingModal() { --showing_; }
+  ~ShowingModal() {
+    --dialogs_->showing;
+    if (errorBox_) dialogs_->errorBoxUp = false;
+  }
   ShowingModal(const ShowingModal&) = delete;
   ShowingModal& operator=(const ShowingModal&) = delete;
 
  private:
-  int& showing_;
+  std::shared_ptr<Application::Dialogs> dialogs_;
+  bool errorBox_;
 };
 
 }  // namespace
 
 Application::Application(Platform& platform, std::string title, core::DebugLog debugLog)
-    : platform_(platform), title_(std::move(title)), debugLog_(std::move(debugLog)) {}
+    : platform_(platform),
+      title_(std::move(title)),
+      debugLog_(std::move(debugLog)),
+      dialogs_(std::make_shared<Dialogs>()) {}
 
 // Forms go before the platform they were built on.
 Application::~Application() {
@@ -41,15 +52,16 @@ void Application::Run() {
 void Application::MessageDlg(std::string_view text, DialogType type) {
   switch (type) {
     case DialogType::Error: {
-      const ShowingModal showing(modalShowing_, dialogsShown_);
-      platform_.messageDialog("Error", text);
+      platform_.messageDialog(
+          "Error", text, [showing = std::make_shared<ShowingModal>(dialogs_, false)]() mutable {
+            showing.reset();
+          });
       break;
     }
   }
 }
 
 void Application::handleException(std::exception_ptr error) {
-  bool end = true;
   try {
     std::string message = "unknown error";
     std::vector<std::string> trace;
@@ -67,16 +79,19 @@ void Application::handleException(std::exception_ptr error) {
     DebugLn("Unhandled error: " + message);
     for (const auto& frame : trace) DebugLn("  " + frame);
 
-    if (!showingErrorBox_) {
-      showingErrorBox_ = true;
-      const ShowingModal showing(modalShowing_, dialogsShown_);
-      end = platform_.errorBox(title_, errorBoxText(message)) != ErrorBoxAnswer::Ok;
-      showingErrorBox_ = false;
+    if (!dialogs_->errorBoxUp) {
+      Platform& platform = platform_;
+      platform_.errorBox(title_, errorBoxText(message),
+                         [showing = std::make_shared<ShowingModal>(dialogs_, true),
+                          &platform](ErrorBoxAnswer answer) mutable {
+                           showing.reset();
+                           if (answer != ErrorBoxAnswer::Ok) platform.terminate(0);
+                         });
+      return;
     }
   } catch (...) {
-    end = true;
   }
-  if (end) platform_.terminate(0);
+  platform_.terminate(0);
 }
 
 std::string errorBoxText(std::string message) {

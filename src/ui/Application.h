@@ -44,26 +44,34 @@ class Application {
   void DebugLn(std::string_view line) { debugLog_.line(line); }
 
   // How many modal dialogs and error boxes have been shown so far.
-  int DialogsShown() const { return dialogsShown_; }
+  int DialogsShown() const { return dialogs_->shown; }
   // Whether one is showing now: it blocks the windows below it, to assistive
   // technology as to the mouse.
-  bool ModalShowing() const { return modalShowing_ > 0; }
+  bool ModalShowing() const { return dialogs_->showing > 0; }
 
-  // A modal message box with one OK button, captioned by its type.
+  // A modal message box with one OK button, captioned by its type. Nothing of
+  // the program waits for it to close: on the page it returns at once.
   void MessageDlg(std::string_view text, DialogType type);
 
   // Writes the error and its back trace to the debug output and shows the error
-  // box: OK goes on, Cancel ends the program; a second error meanwhile ends it too.
+  // box: OK goes on, Cancel ends the program; a second error while the box is
+  // up ends it too.
   void handleException(std::exception_ptr error);
+
+  // The dialogs that have shown and that show now, shared with those showing:
+  // the page's may be answered after the application has gone.
+  struct Dialogs {
+    int shown = 0;
+    int showing = 0;
+    bool errorBoxUp = false;
+  };
 
  private:
   Platform& platform_;
   std::string title_;
   core::DebugLog debugLog_;
   std::vector<std::unique_ptr<Form>> forms_;
-  bool showingErrorBox_ = false;
-  int dialogsShown_ = 0;
-  int modalShowing_ = 0;
+  std::shared_ptr<Dialogs> dialogs_;
 };
 
 // The text of the error box for an error with this message.

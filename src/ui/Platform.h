@@ -26,12 +26,18 @@ class Platform {
   virtual void runEventLoop(Form& mainForm) = 0;
 
   // A modal message of the error kind (the error icon) with one OK button;
-  // returns when it is closed.
-  virtual void messageDialog(std::string_view caption, std::string_view text) = 0;
+  // `closed` runs once, when it has been closed. A desktop's dialog waits for
+  // its answer, so `closed` runs before this returns; the page's returns at once
+  // and holds every input to the form back until it is closed, then runs
+  // `closed` from its event loop. A dialog dropped unanswered drops `closed`.
+  virtual void messageDialog(std::string_view caption, std::string_view text,
+                             std::function<void()> closed) = 0;
 
   // The modal box for an error that escaped a handler: OK or Cancel; Esc and the
-  // close box count as Cancel.
-  virtual ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) = 0;
+  // close box count as Cancel. `answered` runs once with the answer, as
+  // `closed` does for messageDialog.
+  virtual void errorBox(std::string_view caption, std::string_view text,
+                        std::function<void(ErrorBoxAnswer)> answered) = 0;
 
   // Starts the named embedded recording in the background, replacing any that
   // plays, as the rule of ui::SoundStarts has it: `refused` runs on this thread,

@@ -273,9 +273,6 @@ TEST_F(ContractTest, OkHidesThePanelBySpaceOrEnterAndTheFocusGoesOn) {
 // keyboard is there once the dialog the handler showed is gone; a press of
 // another button leaves it where it was.
 TEST_F(ContractTest, TheKeyboardStaysWhereThePressPutItWhenItsHandlerShowsADialog) {
-  if (!driver->dialogsFromInput()) {
-    GTEST_SKIP() << "the page's test waits for its input as a dialog waits for its answer";
-  }
   form.BPNoga->OnMouseDown = [this](ui::Control*, ui::MouseButton, ui::ShiftState, int, int) {
     form.application().MessageDlg("!", ui::DialogType::Error);
   };

@@ -75,9 +75,6 @@ class Driver {
   // Runs `action` while every modal dialog that shows meanwhile is closed with
   // Esc, as a user would close it; how many showed.
   virtual int dialogsClosedDuring(const std::function<void()>& action) = 0;
-  // Whether a handler that real input reaches may show a modal dialog while
-  // the test waits for that input.
-  virtual bool dialogsFromInput() const { return true; }
 
   // What the screen shows of a control.
   virtual bool shown(const ui::Control& control) = 0;

@@ -1,4 +1,3 @@
-#include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -16,11 +15,6 @@ extern webui::WebPlatform* gPlatform;
 namespace contract {
 
 namespace {
-
-// A request to the runner outside the page, which the program waits for while
-// the browser goes on: real input reaches the page meanwhile, as from a user.
-EM_ASYNC_JS(int, contract_ask, (const char* request),
-            { return await ContractPage.ask(UTF8ToString(request)); });
 
 std::string answer(int length) {
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -129,12 +123,16 @@ class WebDriver final : public Driver {
   }
   const ui::Control* focused() override { return webui::controlOf(std::stoi(read("focused"))); }
 
-  // The test waits for its input with the program's stack put aside, and a
-  // dialog waits for its answer so too: the page cannot do both at once.
-  bool dialogsFromInput() const override { return false; }
-  int dialogsClosedDuring(const std::function<void()>& /*action*/) override {
-    ADD_FAILURE() << "no dialog can show from the input the page's test waits for";
-    return 0;
+  // A dialog of the page returns to the program at once, so the test goes on
+  // while it shows, and closes it as a user would.
+  int dialogsClosedDuring(const std::function<void()>& action) override {
+    const int before = std::stoi(read("dialogs"));
+    action();
+    for (int tries = 0; read("dialog open") == "1" && tries < 10; ++tries) {
+      ask(R"({"op":"key","key":"Escape"})");
+    }
+    EXPECT_EQ(read("dialog open"), "0") << "Esc closes the dialog";
+    return std::stoi(read("dialogs")) - before;
   }
 
   bool shown(const ui::Control& control) override { return read("shown", element(control)) == "1"; }

@@ -12,6 +12,7 @@
 
 #include "FakePlatform.h"
 #include "TempDir.h"
+#include "ui/Accessibility.h"
 
 namespace {
 
@@ -71,19 +72,108 @@ TEST(ErrorBox, CancelEndsTheProgramWithExitCodeZero) {
   }
 }
 
+// Up while a desktop's box waits for its answer, or while the page's, which
+// returned at once, has yet to be answered.
 TEST(ErrorBox, ASecondErrorWhileTheBoxIsUpEndsTheProgram) {
-  Throwing f;
-  f.platform.whileErrorBoxShown = [&] {
-    f.platform.whileErrorBoxShown = nullptr;
-    f.pressTrunk();
-  };
-  try {
-    f.pressTrunk();
-    FAIL() << "the program went on";
-  } catch (const FakePlatform::Terminated& t) {
-    EXPECT_EQ(t.code, 0);
+  for (const bool returnsAtOnce : {false, true}) {
+    SCOPED_TRACE(returnsAtOnce ? "the box returns at once" : "the box waits");
+    Throwing f;
+    f.platform.dialogsReturnAtOnce = returnsAtOnce;
+    f.platform.whileErrorBoxShown = [&] {
+      f.platform.whileErrorBoxShown = nullptr;
+      f.pressTrunk();
+    };
+    try {
+      f.pressTrunk();
+      if (returnsAtOnce) f.pressTrunk();
+      FAIL() << "the program went on";
+    } catch (const FakePlatform::Terminated& t) {
+      EXPECT_EQ(t.code, 0);
+    }
+    EXPECT_EQ(f.platform.errorBoxes.size(), 1u);
   }
-  EXPECT_EQ(f.platform.errorBoxes.size(), 1u);
+}
+
+// The page's error box returns at once and is answered later, from the
+// page's event loop: the answer decides then, as a desktop's box decides
+// before it returns.
+TEST(ErrorBox, AnAnswerThatComesLaterDecidesThen) {
+  struct Case {
+    ui::ErrorBoxAnswer answer;
+    bool ends;
+  };
+  for (const Case& c :
+       {Case{ui::ErrorBoxAnswer::Ok, false}, Case{ui::ErrorBoxAnswer::Cancel, true}}) {
+    SCOPED_TRACE(c.ends ? "Cancel" : "OK");
+    Throwing f;
+    f.platform.dialogsReturnAtOnce = true;
+    f.pressTrunk();
+    ASSERT_EQ(f.platform.openErrorBoxes.size(), 1u) << "the box shows, unanswered";
+    EXPECT_TRUE(f.app.ModalShowing());
+    bool ended = false;
+    try {
+      f.platform.answerErrorBox(c.answer);
+    } catch (const FakePlatform::Terminated& t) {
+      EXPECT_EQ(t.code, 0);
+      ended = true;
+    }
+    EXPECT_EQ(ended, c.ends);
+    EXPECT_FALSE(f.app.ModalShowing());
+    if (c.ends) continue;
+    f.pressTrunk();
+    EXPECT_EQ(f.platform.openErrorBoxes.size(), 1u) << "the next error has a box of its own";
+    EXPECT_EQ(f.platform.errorBoxes.size(), 2u);
+  }
+}
+
+// The form is blocked from the moment a dialog shows until it is closed, also
+// when the dialog returned at once; each one counts once as shown.
+TEST(MessageDialog, OneThatReturnsAtOnceBlocksTheWindowUntilItIsClosed) {
+  FormFixture f;
+  TForm1& t = f.started();
+  f.platform.dialogsReturnAtOnce = true;
+  f.platform.soundStarts = false;
+  t.BLNoga->MouseDown(ui::MouseButton::Left, ui::ssLeft, 1, 1);
+  ASSERT_EQ(f.platform.openDialogs.size(), 1u);
+  EXPECT_EQ(f.app.DialogsShown(), 1);
+  EXPECT_TRUE(f.app.ModalShowing());
+  ui::performAccessibleAction(*t.SGlowa);
+  EXPECT_FALSE(t.LGlowa->Visible()) << "the head's action did not run under the dialog";
+  f.platform.closeDialog();
+  EXPECT_FALSE(f.app.ModalShowing());
+  EXPECT_EQ(f.app.DialogsShown(), 1);
+  ui::performAccessibleAction(*t.SGlowa);
+  EXPECT_TRUE(t.LGlowa->Visible());
+  EXPECT_EQ(f.platform.dialogs.size(), 2u) << "one dialog for each failed press";
+}
+
+TEST(MessageDialog, ADialogDroppedUnansweredBlocksNoMore) {
+  FormFixture f;
+  f.started();
+  f.platform.dialogsReturnAtOnce = true;
+  f.app.MessageDlg("!", ui::DialogType::Error);
+  f.app.MessageDlg("!", ui::DialogType::Error);
+  EXPECT_TRUE(f.app.ModalShowing());
+  f.platform.closeDialog();
+  EXPECT_TRUE(f.app.ModalShowing()) << "the second still shows";
+  f.platform.openDialogs.clear();
+  EXPECT_FALSE(f.app.ModalShowing());
+  EXPECT_EQ(f.app.DialogsShown(), 2);
+}
+
+// The page's test ends its application while a dialog may still show; its
+// answer then reaches nothing of the application.
+TEST(MessageDialog, AnAnswerAfterTheApplicationHasGoneTouchesNothingOfIt) {
+  FakePlatform platform;
+  platform.dialogsReturnAtOnce = true;
+  {
+    ui::Application app(platform, "cialo", core::DebugLog());
+    app.MessageDlg("!", ui::DialogType::Error);
+    app.handleException(std::make_exception_ptr(core::Error("late")));
+  }
+  platform.closeDialog();
+  EXPECT_THROW(platform.answerErrorBox(ui::ErrorBoxAnswer::Cancel), FakePlatform::Terminated)
+      << "Cancel still ends the program";
 }
 
 TEST(ErrorBox, ForeignExceptionsAreReportedToo) {

@@ -37,22 +37,43 @@ class FakePlatform final : public ui::Platform {
   ui::ErrorBoxAnswer errorBoxAnswer = ui::ErrorBoxAnswer::Ok;
   std::function<void()> whileDialogShown;
   std::function<void()> whileErrorBoxShown;
+  // As the page's dialogs: each returns at once and is answered later, by
+  // closeDialog or answerErrorBox, the oldest first.
+  bool dialogsReturnAtOnce = false;
+  std::vector<std::function<void()>> openDialogs;
+  std::vector<std::function<void(ui::ErrorBoxAnswer)>> openErrorBoxes;
   core::BrowserHost host;
+
+  void closeDialog() {
+    auto closed = std::move(openDialogs.front());
+    openDialogs.erase(openDialogs.begin());
+    closed();
+  }
+  void answerErrorBox(ui::ErrorBoxAnswer answer) {
+    auto answered = std::move(openErrorBoxes.front());
+    openErrorBoxes.erase(openErrorBoxes.begin());
+    answered(answer);
+  }
 
   std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override {
     return std::make_unique<Peer>(*this, control);
   }
   void runEventLoop(ui::Form&) override {}
-  void messageDialog(std::string_view caption, std::string_view text) override {
+  void messageDialog(std::string_view caption, std::string_view text,
+                     std::function<void()> closed) override {
     dialogs.push_back({std::string(caption), std::string(text)});
     calls.push_back("dialog");
+    if (dialogsReturnAtOnce) return openDialogs.push_back(std::move(closed));
     if (whileDialogShown) whileDialogShown();
+    closed();
   }
-  ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override {
+  void errorBox(std::string_view caption, std::string_view text,
+                std::function<void(ui::ErrorBoxAnswer)> answered) override {
     errorBoxes.push_back({std::string(caption), std::string(text)});
     calls.push_back("errorbox");
+    if (dialogsReturnAtOnce) return openErrorBoxes.push_back(std::move(answered));
     if (whileErrorBoxShown) whileErrorBoxShown();
-    return errorBoxAnswer;
+    answered(errorBoxAnswer);
   }
   // Answers at once, as a sound system that answers within the press's frame.
   void playSound(std::string_view name, std::function<void()> refused) override {

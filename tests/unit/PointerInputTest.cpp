@@ -122,42 +122,48 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
        "",
        "Panel"},
   };
-  for (const Sequence& sequence : table) {
-    SCOPED_TRACE(sequence.what);
-    Bench bench;
-    bench.dialogOnPress = sequence.dialogOnPress;
-    if (std::string(sequence.hideOnPress) == "Panel") {
-      bench.inner->OnMouseDown = [&](ui::Control*, MouseButton, ui::ShiftState, int, int) {
-        bench.seen.push_back("down:Inner");
-        bench.panel->SetVisible(false);
-      };
-    } else {
-      bench.hideOnPress = sequence.hideOnPress;
-    }
-    ui::PointerInput& pointer = bench.form.pointer();
-    RecordingSink sink;
-    std::vector<bool> looks;
-    for (const Event& e : sequence.events) {
-      switch (e.kind) {
-        case Event::Press:
-          pointer.press(*bench.find(e.control), e.button,
-                        e.doubleClick ? ui::ShiftState{ui::ssDouble} : 0, {1, 1}, sink);
-          break;
-        case Event::Move:
-          looks.push_back(pointer.held() != nullptr &&
-                          pointer.showsPressed(*pointer.held(), e.inside));
-          break;
-        case Event::Release:
-          pointer.release(e.button, e.control != nullptr ? bench.find(e.control) : nullptr);
-          break;
-        case Event::Lost:
-          pointer.cancel();
-          break;
+  // A desktop's dialog waits for its answer inside the press; the page's
+  // returns at once and is closed later: either takes the press's release.
+  for (const bool dialogReturnsAtOnce : {false, true}) {
+    for (const Sequence& sequence : table) {
+      SCOPED_TRACE(sequence.what);
+      SCOPED_TRACE(dialogReturnsAtOnce ? "the dialog returns at once" : "the dialog waits");
+      Bench bench;
+      bench.platform.dialogsReturnAtOnce = dialogReturnsAtOnce;
+      bench.dialogOnPress = sequence.dialogOnPress;
+      if (std::string(sequence.hideOnPress) == "Panel") {
+        bench.inner->OnMouseDown = [&](ui::Control*, MouseButton, ui::ShiftState, int, int) {
+          bench.seen.push_back("down:Inner");
+          bench.panel->SetVisible(false);
+        };
+      } else {
+        bench.hideOnPress = sequence.hideOnPress;
       }
+      ui::PointerInput& pointer = bench.form.pointer();
+      RecordingSink sink;
+      std::vector<bool> looks;
+      for (const Event& e : sequence.events) {
+        switch (e.kind) {
+          case Event::Press:
+            pointer.press(*bench.find(e.control), e.button,
+                          e.doubleClick ? ui::ShiftState{ui::ssDouble} : 0, {1, 1}, sink);
+            break;
+          case Event::Move:
+            looks.push_back(pointer.held() != nullptr &&
+                            pointer.showsPressed(*pointer.held(), e.inside));
+            break;
+          case Event::Release:
+            pointer.release(e.button, e.control != nullptr ? bench.find(e.control) : nullptr);
+            break;
+          case Event::Lost:
+            pointer.cancel();
+            break;
+        }
+      }
+      EXPECT_EQ(bench.seen, sequence.seen);
+      EXPECT_EQ(looks, sequence.pressedLook);
+      EXPECT_EQ(pointer.held(), nullptr) << "nothing stays held";
     }
-    EXPECT_EQ(bench.seen, sequence.seen);
-    EXPECT_EQ(looks, sequence.pressedLook);
-    EXPECT_EQ(pointer.held(), nullptr) << "nothing stays held";
   }
 }
 

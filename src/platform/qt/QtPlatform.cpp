@@ -111,21 +111,24 @@ QWidget* QtPlatform::dialogParent() const {
   return mainForm_ != nullptr ? widgetOf(*mainForm_) : nullptr;
 }
 
-void QtPlatform::messageDialog(std::string_view caption, std::string_view text) {
+void QtPlatform::messageDialog(std::string_view caption, std::string_view text,
+                               std::function<void()> closed) {
   QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::NoButton,
                   dialogParent());
   QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.exec();
+  closed();
 }
 
-ui::ErrorBoxAnswer QtPlatform::errorBox(std::string_view caption, std::string_view text) {
+void QtPlatform::errorBox(std::string_view caption, std::string_view text,
+                          std::function<void(ui::ErrorBoxAnswer)> answered) {
   QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text),
                   QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Ok ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel;
+  answered(box.exec() == QMessageBox::Ok ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel);
 }
 
 void QtPlatform::playSound(std::string_view name, std::function<void()> refused) {

@@ -18,8 +18,11 @@ class QtPlatform final : public ui::Platform, private ui::SoundHost {
 
   std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override;
   void runEventLoop(ui::Form& mainForm) override;
-  void messageDialog(std::string_view caption, std::string_view text) override;
-  ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
+  // Modal: each waits for its answer, which it gives before it returns.
+  void messageDialog(std::string_view caption, std::string_view text,
+                     std::function<void()> closed) override;
+  void errorBox(std::string_view caption, std::string_view text,
+                std::function<void(ui::ErrorBoxAnswer)> answered) override;
   void playSound(std::string_view name, std::function<void()> refused) override;
   core::BrowserHost browserHost() override;
   void startProcess(const std::string& commandLine) override;

@@ -1,9 +1,8 @@
 // The page's raw input, from page.js, handed to the form's pointer and keyboard
 // rules and its controls; the page shows back what these decide.
-#include <emscripten/emscripten.h>
-
 #include <optional>
 
+#include "platform/web/WebExports.h"
 #include "platform/web/WebPage.h"
 #include "ui/Accessibility.h"
 #include "ui/Controls.h"
@@ -11,19 +10,10 @@
 
 namespace {
 
-ui::MouseButton buttonOf(int button) {
-  switch (button) {
-    case 1:
-      return ui::MouseButton::Right;
-    case 2:
-      return ui::MouseButton::Middle;
-    case 3:
-      return ui::MouseButton::Extra1;
-    case 4:
-      return ui::MouseButton::Extra2;
-    default:
-      return ui::MouseButton::Left;
-  }
+// The page gives the program's own numbers (WebConstants, from these enums).
+std::optional<ui::MouseButton> buttonOf(int button) {
+  if (button < 0 || button > static_cast<int>(ui::MouseButton::Extra2)) return std::nullopt;
+  return static_cast<ui::MouseButton>(button);
 }
 
 // The held control's pushed look: in while the pointer is over it.
@@ -71,7 +61,6 @@ class PageSink final : public ui::InputSink {
   int receiver_;
 };
 
-// page.js numbers the keys as ui::Key does.
 std::optional<ui::Key> keyOf(int key) {
   if (key < 0 || key > static_cast<int>(ui::Key::Down)) return std::nullopt;
   return static_cast<ui::Key>(key);
@@ -81,46 +70,48 @@ std::optional<ui::Key> keyOf(int key) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void web_press(int element, int button, int shift, int x, int y) {
+void web_press(int element, int button, int shift, int x, int y) {
   ui::Control* under = webui::controlOf(element);
-  if (under == nullptr) return;
+  const std::optional<ui::MouseButton> pressed = buttonOf(button);
+  if (under == nullptr || !pressed) return;
   ui::PointerInput& pointer = under->form().pointer();
   const ui::Control* before = pointer.held();
   PageSink sink(element);
-  if (pointer.press(*under, buttonOf(button), static_cast<ui::ShiftState>(shift), {x, y}, sink)) {
+  if (pointer.press(*under, *pressed, static_cast<ui::ShiftState>(shift), {x, y}, sink)) {
     web_set_pressed(element, 1, 1);
   } else if (before != nullptr && pointer.held() == nullptr) {
     web_set_pressed(webui::elementOf(*before), 0, 0);
   }
 }
 
-EMSCRIPTEN_KEEPALIVE void web_release(int button, int underElement) {
+void web_release(int button, int underElement) {
   ui::Form* form = webui::pageForm();
-  if (form == nullptr) return;
+  const std::optional<ui::MouseButton> released = buttonOf(button);
+  if (form == nullptr || !released) return;
   ui::PointerInput& pointer = form->pointer();
   const ui::Control* held = pointer.held();
   if (held == nullptr) return;
   const int heldElement = webui::elementOf(*held);
-  pointer.release(buttonOf(button), webui::controlOf(underElement));
+  pointer.release(*released, webui::controlOf(underElement));
   if (pointer.held() == nullptr) web_set_pressed(heldElement, 0, 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_moved(int underElement) {
+void web_moved(int underElement) {
   if (ui::Form* form = webui::pageForm()) showHold(form->pointer(), webui::controlOf(underElement));
 }
 
-EMSCRIPTEN_KEEPALIVE void web_hover(int leftElement, int enteredElement) {
+void web_hover(int leftElement, int enteredElement) {
   if (ui::Control* left = webui::controlOf(leftElement)) left->MouseLeave();
   if (ui::Control* entered = webui::controlOf(enteredElement)) entered->MouseEnter();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_focused(int element) {
+void web_focused(int element) {
   if (ui::Control* c = webui::controlOf(element)) c->form().focusChangedByUser(c);
 }
 
 // A key going down (or up) with the keyboard on an element (0: on none of
 // the form's); 1 when the form takes it, so that the page keeps it from the browser.
-EMSCRIPTEN_KEEPALIVE int web_key(int element, int key, int shift, int repeat, int down) {
+int web_key(int element, int key, int shift, int repeat, int down) {
   ui::Form* form = webui::pageForm();
   const std::optional<ui::Key> pressed = keyOf(key);
   if (form == nullptr || !pressed) return 0;
@@ -133,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE int web_key(int element, int key, int shift, int repeat, in
   return taken ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void web_accessible_action(int element) {
+void web_accessible_action(int element) {
   ui::Control* c = webui::controlOf(element);
   if (c == nullptr) return;
   if (ui::accessibleAction(*c) == ui::AccessibleAction::Toggle) {

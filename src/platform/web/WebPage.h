@@ -1,8 +1,9 @@
 #pragma once
 
-// The page's side of the back end (page.js): each control is an element of
-// the page, known by a number of its own.
+// What the program calls of the page's scripts, declared once; what the
+// scripts call of the program is in WebExports.h.
 extern "C" {
+// page.js: each control is an element of the page, known by a number of its own.
 void web_create(int id, int parent, int kind);
 void web_destroy(int id);
 void web_set_name(int id, const char* controlName, const char* accessibleName, int role);
@@ -28,6 +29,12 @@ void web_draw_shape(int id, int width, int height, int ellipse, int left, int to
                     int bottom, int pen, const char* fill, const char* stroke);
 void web_set_picture(int id, const unsigned char* png, int length, int left, int top, int width,
                      int height);
+
+// dialogs.js: a modal dialog, its buttons' labels one to a line; and the note
+// that the program has ended, in place of the page.
+void web_show_dialog(int dialog, const char* caption, const char* text, const char* buttons);
+void web_end_page();
+
 }
 
 namespace ui {

@@ -31,13 +31,16 @@ void WebPlatform::runEventLoop(ui::Form& /*mainForm*/) {
   emscripten_exit_with_live_runtime();
 }
 
-void WebPlatform::messageDialog(std::string_view caption, std::string_view text) {
-  showDialog(caption, text, {"&OK"});
+void WebPlatform::messageDialog(std::string_view caption, std::string_view text,
+                                std::function<void()> closed) {
+  showDialog(caption, text, {"&OK"}, [closed = std::move(closed)](int) { closed(); });
 }
 
-ui::ErrorBoxAnswer WebPlatform::errorBox(std::string_view caption, std::string_view text) {
-  return showDialog(caption, text, {"OK", "Cancel"}) == 0 ? ui::ErrorBoxAnswer::Ok
-                                                          : ui::ErrorBoxAnswer::Cancel;
+void WebPlatform::errorBox(std::string_view caption, std::string_view text,
+                           std::function<void(ui::ErrorBoxAnswer)> answered) {
+  showDialog(caption, text, {"OK", "Cancel"}, [answered = std::move(answered)](int chosen) {
+    answered(chosen == 0 ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel);
+  });
 }
 
 const std::optional<core::Wave>& WebPlatform::recording(std::string_view name) {

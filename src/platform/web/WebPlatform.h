@@ -20,8 +20,11 @@ class WebPlatform final : public ui::Platform, private ui::SoundHost {
   std::unique_ptr<ui::ControlPeer> createPeer(ui::Control& control) override;
   // The page goes on handling its events once this returns to the browser.
   void runEventLoop(ui::Form& mainForm) override;
-  void messageDialog(std::string_view caption, std::string_view text) override;
-  ui::ErrorBoxAnswer errorBox(std::string_view caption, std::string_view text) override;
+  // Each returns at once, and its answer comes once it is closed.
+  void messageDialog(std::string_view caption, std::string_view text,
+                     std::function<void()> closed) override;
+  void errorBox(std::string_view caption, std::string_view text,
+                std::function<void(ui::ErrorBoxAnswer)> answered) override;
   void playSound(std::string_view name, std::function<void()> refused) override;
   core::BrowserHost browserHost() override;
   void startProcess(const std::string& commandLine) override;

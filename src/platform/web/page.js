@@ -1,12 +1,17 @@
 // The page side of the web back end: DOM elements for the controls, and the
 // raw input of the page handed to the program. Nothing here decides what a
-// press or a click is: the program's pointer input does (web_* exports).
+// press or a click is: the program's pointer input does (web_* exports, as
+// WebExports.h declares them). The program's numbers for kinds, roles,
+// buttons, shift bits and keys are WebConstants', which the build writes from
+// its enums; the numbers here are the DOM's.
 mergeInto(LibraryManager.library, {
-  $WebPage__deps: ['web_audio_resume'],
+  $WebPage__deps: ['$WebConstants', 'web_audio_resume', '$callUserCallback', 'web_press', 'web_release',
+                   'web_moved', 'web_hover', 'web_focused', 'web_key', 'web_accessible_action'],
   $WebPage: {
     elements: [],
     root: null,
-    modal: 0,
+    // The modal dialogs showing, each of which holds the form's input back.
+    holds: 0,
     // Text sizes by font and text, line heights by font (web_measure).
     measured: {},
     lineHeights: {},
@@ -18,6 +23,17 @@ mergeInto(LibraryManager.library, {
     // The fingers and pens on the page, by pointer.
     touches: {},
     touching: 0,
+    // Whether a finger or pen is on the page now.
+    touched: function() {
+      return WebPage.touching > 0;
+    },
+    // The element of the window itself, and the control a press holds (0: none).
+    form: function() {
+      return WebPage.root;
+    },
+    holding: function() {
+      return WebPage.held;
+    },
     // The last touch's press, for the second of a double tap: where and when.
     lastTap: null,
     // When the last finger or pen left the page.
@@ -74,41 +90,64 @@ mergeInto(LibraryManager.library, {
              (WebPage.lastLift !== undefined && event.timeStamp - WebPage.lastLift < 1000);
     },
     shiftOf: function(event, doubleClick) {
-      var s = doubleClick ? 64 : 0;
-      if (event.shiftKey) s |= 1;
-      if (event.altKey) s |= 2;
-      if (event.ctrlKey) s |= 4;
+      var S = WebConstants.Shift;
+      var s = doubleClick ? S.Double : 0;
+      if (event.shiftKey) s |= S.Shift;
+      if (event.altKey) s |= S.Alt;
+      if (event.ctrlKey) s |= S.Ctrl;
+      // The DOM's bits of the buttons held: left, right, middle, back, forward.
       var b = event.buttons || 0;
-      if (b & 1) s |= 8;
-      if (b & 2) s |= 16;
-      if (b & 4) s |= 32;
-      if (b & 8) s |= 128;
-      if (b & 16) s |= 256;
+      if (b & 1) s |= S.Left;
+      if (b & 2) s |= S.Right;
+      if (b & 4) s |= S.Middle;
+      if (b & 8) s |= S.Extra1;
+      if (b & 16) s |= S.Extra2;
       return s;
     },
-    // DOM button numbers to the program's: left, middle, right, back, forward.
+    // The DOM's button numbers (left, middle, right, back, forward) as the program's.
     buttonOf: function(domButton) {
-      return [0, 2, 1, 3, 4][domButton];
+      var B = WebConstants.MouseButton;
+      return [B.Left, B.Middle, B.Right, B.Extra1, B.Extra2][domButton];
     },
     busy: function() {
-      return WebPage.modal > 0 || WebPage.ended;
+      return WebPage.holds > 0 || WebPage.ended;
+    },
+    // No input reaches the form until the function this returns is called.
+    holdInput: function() {
+      WebPage.holds++;
+      var held = true;
+      return function() {
+        if (held) WebPage.holds--;
+        held = false;
+      };
+    },
+    // The program has ended: nothing reaches it any more.
+    end: function() {
+      WebPage.ended = true;
+    },
+    // Every call into the program from the page: once the program has ended,
+    // none; where a call ends it, its run unwinds to here.
+    call: function(f) {
+      var result = 0;
+      if (!WebPage.ended) callUserCallback(function() { result = f(); });
+      return result;
     },
     press: function(id, button, shift, clientX, clientY) {
       var p = WebPage.pointIn(id, clientX, clientY);
-      Module['_web_press'](id, button, shift, p[0], p[1]);
+      WebPage.call(function() { _web_press(id, button, shift, p[0], p[1]); });
     },
     release: function(button, clientX, clientY) {
       var under = clientX === null ? 0 : WebPage.controlAt(clientX, clientY);
-      Module['_web_release'](button, under);
+      WebPage.call(function() { _web_release(button, under); });
     },
     moved: function(clientX, clientY) {
       var under = WebPage.controlAt(clientX, clientY);
       if (under !== WebPage.hover) {
         var left = WebPage.hover;
         WebPage.hover = under;
-        Module['_web_hover'](left, under);
+        WebPage.call(function() { _web_hover(left, under); });
       }
-      if (WebPage.held) Module['_web_moved'](under);
+      if (WebPage.held) WebPage.call(function() { _web_moved(under); });
     },
     listen: function(root) {
       var page = WebPage;
@@ -143,7 +182,7 @@ mergeInto(LibraryManager.library, {
         if (page.busy() || !page.hover) return;
         var left = page.hover;
         page.hover = 0;
-        Module['_web_hover'](left, 0);
+        page.call(function() { _web_hover(left, page.hover); });
       });
       // Touch and pen: a contact is the left button; the browser's own mouse
       // events for it are not wanted.
@@ -159,7 +198,11 @@ mergeInto(LibraryManager.library, {
         if (!page.touches[event.pointerId]) page.touching++;
         page.touches[event.pointerId] = true;
         var second = page.secondTap(event);
-        if (id) page.press(id, 0, second ? 8 | 64 : 8, event.clientX, event.clientY);
+        var S = WebConstants.Shift;
+        if (id) {
+          page.press(id, WebConstants.MouseButton.Left, second ? S.Left | S.Double : S.Left,
+                     event.clientX, event.clientY);
+        }
       });
       var lift = function(event) {
         if (event.pointerType === 'mouse' || !page.touches[event.pointerId]) return;
@@ -173,7 +216,8 @@ mergeInto(LibraryManager.library, {
         }
         event.preventDefault();
         if (page.busy()) return;
-        page.release(0, event.type === 'pointercancel' ? null : event.clientX, event.clientY);
+        page.release(WebConstants.MouseButton.Left, event.type === 'pointercancel' ? null : event.clientX,
+                     event.clientY);
         _web_audio_resume();
       };
       document.addEventListener('pointerup', lift);
@@ -190,17 +234,19 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         if (page.busy() || event.detail !== 0) return;
         var id = page.controlOf(event.target);
-        if (id) Module['_web_accessible_action'](id);
+        if (id) page.call(function() { _web_accessible_action(id); });
       }, true);
-      // The keys the form answers, as the program numbers them.
-      var keys = {'Tab': 0, 'Enter': 1, ' ': 2, 'ArrowLeft': 3, 'ArrowUp': 4, 'ArrowRight': 5,
-                  'ArrowDown': 6};
+      // The keys the form answers, by the DOM's names.
+      var Key = WebConstants.Key;
+      var keys = {'Tab': Key.Tab, 'Enter': Key.Enter, ' ': Key.Space, 'ArrowLeft': Key.Left, 'ArrowUp': Key.Up,
+                  'ArrowRight': Key.Right, 'ArrowDown': Key.Down};
       var key = function(event, down) {
         var code = keys[event.key];
         if (code === undefined) return;
         var id = page.controlOf(document.activeElement);
         var repeat = down && event.repeat ? 1 : 0;
-        if (Module['_web_key'](id, code, page.shiftOf(event, false), repeat, down ? 1 : 0)) {
+        var shift = page.shiftOf(event, false);
+        if (page.call(function() { return _web_key(id, code, shift, repeat, down ? 1 : 0); })) {
           event.preventDefault();
         }
       };
@@ -216,35 +262,44 @@ mergeInto(LibraryManager.library, {
       });
       root.addEventListener('focusin', function(event) {
         var id = page.controlOf(event.target);
-        if (id) Module['_web_focused'](id);
+        if (id) page.call(function() { _web_focused(id); });
       });
       // A turn of the screen, a new window size and the browser's zoom.
       window.addEventListener('resize', page.fit);
     },
   },
 
-  web_create__deps: ['$WebPage', 'web_audio_resume'],
+  web_create__deps: ['$WebPage', '$WebConstants'],
   web_create: function(id, parent, kind) {
-    var tags = ['main', 'button', 'div', 'div', 'div', 'label', 'div'];
+    var Kind = WebConstants.ControlKind;
+    // Each kind's element and class.
+    var kinds = {};
+    kinds[Kind.Form] = ['main', 'form'];
+    kinds[Kind.Button] = ['button', 'button'];
+    kinds[Kind.Label] = ['div', 'label'];
+    kinds[Kind.Shape] = ['div', 'shape'];
+    kinds[Kind.Panel] = ['div', 'panel'];
+    kinds[Kind.CheckBox] = ['label', 'checkbox'];
+    kinds[Kind.Image] = ['div', 'image'];
     var element;
-    if (kind === 0) {
+    if (kind === Kind.Form) {
       element = document.getElementById('cialo') || document.body.appendChild(document.createElement('main'));
       element.textContent = '';
       if (WebPage.root !== element) WebPage.listen(element);
       WebPage.root = element;
     } else {
-      element = document.createElement(tags[kind]);
-      if (kind === 1) element.type = 'button';
-      if (kind === 3) {
+      element = document.createElement(kinds[kind][0]);
+      if (kind === Kind.Button) element.type = 'button';
+      if (kind === Kind.Shape) {
         element.innerHTML = '<svg xmlns="http://www.w3.org/2000/svg" aria-hidden="true"></svg>';
       }
-      if (kind === 5) {
+      if (kind === Kind.CheckBox) {
         var box = document.createElement('input');
         box.type = 'checkbox';
         element.appendChild(box);
         element.appendChild(document.createElement('span'));
       }
-      if (kind === 6) {
+      if (kind === Kind.Image) {
         var picture = document.createElement('img');
         picture.alt = '';
         picture.draggable = false;
@@ -253,7 +308,7 @@ mergeInto(LibraryManager.library, {
       (WebPage.elements[parent] || WebPage.root).appendChild(element);
     }
     element.dataset.control = id;
-    element.classList.add(['form', 'button', 'label', 'shape', 'panel', 'checkbox', 'image'][kind]);
+    element.classList.add(kinds[kind][1]);
     WebPage.elements[id] = element;
   },
 
@@ -264,19 +319,25 @@ mergeInto(LibraryManager.library, {
     delete WebPage.elements[id];
   },
 
-  web_set_name__deps: ['$WebPage'],
+  web_set_name__deps: ['$WebPage', '$WebConstants'],
   web_set_name: function(id, controlName, accessibleName, role) {
     var element = WebPage.elements[id];
     var text = UTF8ToString(accessibleName);
     element.dataset.name = UTF8ToString(controlName);
-    // Window, push button, check box, grouping, static text, link, graphic.
-    var roles = [null, 'button', null, 'group', null, 'link', 'img'];
+    // The roles an element is given; the window, buttons, the check box and
+    // static text have theirs from their elements.
+    var Role = WebConstants.AccessibleRole;
+    var roles = {};
+    roles[Role.Grouping] = 'group';
+    roles[Role.Link] = 'link';
+    roles[Role.Graphic] = 'img';
+    roles[Role.PushButton] = 'button';
     var native = element.tagName === 'BUTTON' || element.tagName === 'LABEL' ||
                  element.tagName === 'MAIN';
     if (roles[role] && !native) element.setAttribute('role', roles[role]);
     if (element.tagName === 'LABEL') {
       element.firstChild.setAttribute('aria-label', text);
-    } else if (role !== 4) {
+    } else if (role !== Role.StaticText) {
       element.setAttribute('aria-label', text);
     }
   },

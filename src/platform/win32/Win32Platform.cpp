@@ -106,7 +106,8 @@ HWND Win32Platform::dialogOwner() const {
 
 // A task dialog with the error icon and one button "&OK", which Esc and the close
 // box close too; a message box where the common controls have no task dialogs.
-void Win32Platform::messageDialog(std::string_view caption, std::string_view text) {
+void Win32Platform::messageDialog(std::string_view caption, std::string_view text,
+                                  std::function<void()> closed) {
   const std::wstring title = widen(caption);
   const std::wstring content = widen(text);
   if (const TaskDialogIndirectFunction show = taskDialogIndirect()) {
@@ -123,15 +124,17 @@ void Win32Platform::messageDialog(std::string_view caption, std::string_view tex
     config.pButtons = &ok;
     config.nDefaultButton = IDOK;
     config.pfCallback = &taskDialogEvents;
-    if (SUCCEEDED(show(&config, nullptr, nullptr, nullptr))) return;
+    if (SUCCEEDED(show(&config, nullptr, nullptr, nullptr))) return closed();
   }
   MessageBoxW(dialogOwner(), content.c_str(), title.c_str(), MB_ICONERROR | MB_OK);
+  closed();
 }
 
-ui::ErrorBoxAnswer Win32Platform::errorBox(std::string_view caption, std::string_view text) {
+void Win32Platform::errorBox(std::string_view caption, std::string_view text,
+                             std::function<void(ui::ErrorBoxAnswer)> answered) {
   const int answer = MessageBoxW(dialogOwner(), widen(text).c_str(), widen(caption).c_str(),
                                  MB_ICONERROR | MB_OKCANCEL);
-  return answer == IDOK ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel;
+  answered(answer == IDOK ? ui::ErrorBoxAnswer::Ok : ui::ErrorBoxAnswer::Cancel);
 }
 
 // A sound call can hang inside a stuck audio stack, and with it the end of the

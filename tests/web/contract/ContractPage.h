@@ -2,6 +2,9 @@
 
 // The page's side of the contract's driver (driver.js).
 extern "C" {
+// A request to the runner outside the page (JSON), waited for; returns the
+// answer's length in UTF-8, which contract_answer then copies out.
+int contract_ask(const char* request);
 // A reading of the page about an element, or a point of the form; returns the
 // answer's length in UTF-8, which contract_answer then copies out.
 int contract_read(const char* what, int element, int x, int y);

@@ -11,7 +11,16 @@ mergeInto(LibraryManager.library, {
     pixels: null,
     // Every pointer that has been down on the page, to ask about their capture.
     pointers: null,
+    // The page's dialogs shown so far.
+    dialogs: 0,
     listen: function() {
+      new MutationObserver(function(changes) {
+        changes.forEach(function(change) {
+          change.addedNodes.forEach(function(node) {
+            if (node.tagName === 'DIALOG') ContractPage.dialogs++;
+          });
+        });
+      }).observe(document, {childList: true, subtree: true});
       ContractPage.pointers = new Set();
       window.addEventListener('pointerdown', function(event) {
         ContractPage.pointers.add(event.pointerId);
@@ -21,7 +30,7 @@ mergeInto(LibraryManager.library, {
       return document.querySelector('[data-control="' + id + '"]');
     },
     root: function() {
-      return WebPage.root;
+      return WebPage.form();
     },
     controlOf: function(node) {
       var element = node && node.closest ? node.closest('[data-control]') : null;
@@ -123,8 +132,12 @@ mergeInto(LibraryManager.library, {
           var captured = Array.from(document.querySelectorAll('*')).some(function(e) {
             return Array.from(ContractPage.pointers).some(function(p) { return e.hasPointerCapture(p); });
           });
-          return !captured && !WebPage.held ? '1' : '0';
+          return !captured && !WebPage.holding() ? '1' : '0';
         }
+        case 'dialogs':
+          return String(ContractPage.dialogs);
+        case 'dialog open':
+          return document.querySelector('dialog[open]') ? '1' : '0';
         case 'focused':
           return String(ContractPage.controlOf(document.activeElement));
         case 'at': {
@@ -152,6 +165,15 @@ mergeInto(LibraryManager.library, {
       }
       throw new Error('no such reading: ' + what);
     },
+  },
+
+  // A request to the runner outside the page, which the program waits for
+  // while the browser goes on (Asyncify): real input reaches the page meanwhile,
+  // as from a user.
+  contract_ask__deps: ['$ContractPage'],
+  contract_ask__sig: 'ii',
+  contract_ask: function(request) {
+    return Asyncify.handleAsync(function() { return ContractPage.ask(UTF8ToString(request)); });
   },
 
   contract_read__deps: ['$ContractPage'],

@@ -164,6 +164,53 @@ describe('the voice', () => {
   });
 });
 
+// The dialog returns to the program at once; the page holds the form's input
+// back until it is closed, whatever input comes: the mouse on the window
+// beside the dialog, a finger, keys.
+test('while the sound dialog shows, no press, key, tap or click reaches the form', async () => {
+  const {page, context} = await openPage(browser, address, {
+    touch: true,
+    init: () => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+      window.dialogsShown = 0;
+      new MutationObserver((changes) => {
+        for (const change of changes) {
+          for (const node of change.addedNodes) if (node.tagName === 'DIALOG') ++window.dialogsShown;
+        }
+      }).observe(document, {childList: true, subtree: true});
+    },
+  });
+  const shown = () => page.evaluate(() => window.dialogsShown);
+  const checked = () => page.$eval('[data-name="CBGlos"] input', (e) => e.checked);
+  const glos = await checked();
+  await click(page, 'BPReka', 10, 16);
+  const dialog = page.locator('dialog[open]');
+  await dialog.waitFor();
+  assert.equal(await shown(), 1, 'one dialog for the failed press');
+  await click(page, 'BLNoga', 20, 100);
+  await click(page, 'SGlowa', 36, 32, 'right');
+  await tap(page, 'BPNoga', 20, 100);
+  await click(page, 'CBGlos', 5, 8);
+  const onLink = await pointOf(page, 'LWebLink1', 5, 5);
+  await page.mouse.click(onLink.x, onLink.y);
+  // The keys the form answers that the dialog's buttons do not (Space and
+  // Enter would press the one with the focus).
+  for (const key of ['Tab', 'ArrowDown', 'ArrowRight', 'Shift+Tab']) await page.keyboard.press(key);
+  await page.waitForTimeout(200);
+  assert.deepEqual(await visibleNames(page), ['LRReka'], 'no press reached a part');
+  assert.equal(await checked(), glos, 'nor the check box');
+  assert.equal(await shown(), 1, 'nor made a dialog of its own');
+  assert.equal(await dialog.count(), 1, 'the dialog still shows');
+  await page.keyboard.press('Escape');
+  await dialog.waitFor({state: 'detached'});
+  await click(page, 'BLNoga', 20, 100);
+  assert.deepEqual(await visibleNames(page), ['LLNoga'], 'once it is closed, a press reaches the form');
+  await dialog.waitFor();
+  assert.equal(await shown(), 2, 'one dialog for each failed press');
+  await context.close();
+});
+
 describe('the first sound', () => {
   // As the browser gives it its users: no sound before their first press, key
   // or lifted finger. Nothing is asked of the page until the sound has

@@ -1,13 +1,6 @@
 // Sound output with Web Audio (audio.js): one recording at a time.
-#include <emscripten/emscripten.h>
-
 #include "platform/services/SoundOutput.h"
-
-extern "C" {
-void web_audio_open();
-int web_audio_play(const unsigned char* samples, int bytes, int channels, int rate, int bits);
-void web_audio_stop();
-}
+#include "platform/services/web/ServiceScripts.h"
 
 namespace services {
 

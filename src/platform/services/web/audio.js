@@ -86,7 +86,7 @@ mergeInto(LibraryManager.library, {
       // A finger on the page starts it as it lifts.
       var mayStart = context.state === 'running' || !navigator.userActivation ||
                      navigator.userActivation.hasBeenActive || navigator.userActivation.isActive ||
-                     WebPage.touching > 0;
+                     WebPage.touched();
       return mayStart ? 1 : 0;
     } catch (e) {
       console.warn('cialo: no sound: ' + e);
