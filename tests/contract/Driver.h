@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Picture.h"
 #include "form/Unit1.h"
 #include "ui/Accessibility.h"
 
@@ -13,18 +14,6 @@ namespace contract {
 enum class Button { Left, Right, Middle, Extra1, Extra2 };
 enum class Key { Space, Return, Tab, ShiftTab, Left, Up, Right, Down };
 enum class Cursor { Arrow, Hand, Other };
-
-struct Colour {
-  int red = 0, green = 0, blue = 0;
-  bool operator==(const Colour&) const = default;
-};
-
-// The form's client area, each pixel as the screen shows it.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<Colour> pixels;
-  Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
 
 // What the screen shows of the window itself.
 struct ShownWindow {
@@ -79,12 +68,21 @@ class Driver {
   // the test waits for that input.
   virtual bool dialogsFromInput() const { return true; }
 
-  // What the screen shows of a control.
-  virtual bool shown(const ui::Control& control) = 0;
+  // Whether the screen shows each control, from one look at it: a control
+  // with a window of its own as the system shows the window, a drawn text by
+  // its ink on the screen.
+  virtual std::vector<bool> shown(const std::vector<const ui::Control*>& controls) = 0;
+  bool shown(const ui::Control& control) {
+    return shown(std::vector<const ui::Control*>{&control}).front();
+  }
   // Where it shows, in its parent's client area.
   virtual ui::Rect shownBounds(const ui::Control& control) = 0;
+  // The caption the system holds for a control, where the screen shows it as
+  // that text rendered afresh would show; else what says it does not.
   virtual std::string shownCaption(const ui::Control& control) = 0;
   virtual bool looksPressed(const ui::Control& control) = 0;
+  // Whether the check box shows its tick on the screen.
+  virtual bool ticked(const ui::Control& checkBox) = 0;
   // No window of the program keeps the mouse, so that a click anywhere else,
   // on the window's close box too, reaches the system.
   virtual bool mouseFree() = 0;
@@ -102,6 +100,32 @@ class Driver {
   virtual AccessibleShown accessible(const ui::Control& control) = 0;
 
  protected:
+  // Where a control lies on the picture, the form's client area.
+  virtual ui::Rect onPicture(const ui::Control& control) = 0;
+  // Whether the system shows the window of a control that has one.
+  virtual bool windowShown(const ui::Control& windowed) = 0;
+
+  // The ink of a drawn control on the picture, on its parent's colour, where
+  // nothing else of the parent lies: child windows lie above it, and a name
+  // lies over no other name but may over the head.
+  Ink inkOf(const Picture& picture, const ui::Control& drawn) {
+    const ui::Control& parent = *drawn.Parent();
+    std::vector<ui::Rect> others, covered;
+    for (const auto& sibling : parent.children()) {
+      if (sibling->isWindowed() && !windowShown(*sibling)) continue;
+      others.push_back(onPicture(*sibling));
+      const bool aName = sibling->kind() == ui::ControlKind::Label;
+      if (sibling.get() != &drawn && !aName) covered.push_back(others.back());
+    }
+    return Ink(picture, onPicture(drawn), mostOf(picture, onPicture(parent), others), covered);
+  }
+  // The caption the system holds for a drawn text, where its ink is that of
+  // the same text rendered afresh in the same box.
+  std::string captionSeen(const Ink& screen, const std::string& held, const Ink& rendered) {
+    if (sameText(screen, rendered)) return held;
+    return "(not \"" + held + "\": " + std::to_string(screen.count()) + " pixels drawn)";
+  }
+
   // The colour the screen shows at the first point, row by row, where input meets only the form.
   Colour backgroundWhereNoControlLies() {
     const Picture shot = picture();

@@ -158,32 +158,6 @@ std::wstring className(HWND window) {
   return name;
 }
 
-namespace {
-
-// What a drawn control's parent painted of it, its pending paint done first.
-win32ui::Painted paintedNow(const ui::Control& drawn) {
-  UpdateWindow(win32ui::windowOf(*drawn.Parent()));
-  return win32ui::paintedOf(drawn);
-}
-
-}  // namespace
-
-bool shownOnScreen(const ui::Control& control) {
-  if (control.isWindowed()) return IsWindowVisible(win32ui::windowOf(control)) != FALSE;
-  return paintedNow(control).shown &&
-         IsWindowVisible(win32ui::windowOf(*control.Parent())) != FALSE;
-}
-
-std::wstring captionOnScreen(const ui::Control& control) {
-  if (control.isWindowed()) return windowText(win32ui::windowOf(control));
-  return paintedNow(control).text;
-}
-
-ui::Rect drawnBoundsOnScreen(const ui::Control& drawn) {
-  const win32ui::Painted painted = paintedNow(drawn);
-  return painted.shown ? painted.bounds : win32ui::shownBounds(drawn);
-}
-
 DialogWatcher* DialogWatcher::active_ = nullptr;
 
 DialogWatcher::DialogWatcher(Answer answer, std::function<void()> whileShown)
@@ -334,9 +308,12 @@ POINT screenPointOf(const ui::Control& c, int x, int y) {
 }
 
 std::vector<std::string> Win32Form::visibleNames() const {
+  std::vector<const ui::Control*> labels;
+  for (std::string_view n : partNameLabels()) labels.push_back(&control(n));
+  const std::vector<bool> shown = driver_->shown(labels);
   std::vector<std::string> names;
-  for (std::string_view n : partNameLabels()) {
-    if (shownOnScreen(control(n))) names.emplace_back(n);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (shown[i]) names.push_back(labels[i]->Name());
   }
   return names;
 }
