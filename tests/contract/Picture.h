@@ -137,9 +137,7 @@ inline Colour mostOf(const Picture& picture, ui::Rect box, const std::vector<ui:
 
 // Whether a check box's indicator shows its tick: inside its frame, a share of
 // the pixels dark or coloured where an empty box is white.
-inline bool tickIn(const Picture& picture, ui::Rect indicator) {
-  const ui::Rect inside{indicator.left + 3, indicator.top + 3, indicator.width - 6,
-                        indicator.height - 6};
+inline bool tickIn(const Picture& picture, ui::Rect inside) {
   int marked = 0, all = 0;
   for (int y = inside.top; y < inside.bottom(); ++y) {
     for (int x = inside.left; x < inside.right(); ++x) {
@@ -148,6 +146,20 @@ inline bool tickIn(const Picture& picture, ui::Rect indicator) {
     }
   }
   return all > 0 && marked * 10 >= all;
+}
+
+// The white inside of a check box's indicator in a box of the picture: what
+// its pixels of the window's white span.
+inline ui::Rect whiteIn(const Picture& picture, ui::Rect box) {
+  int left = box.right(), right = box.left - 1, top = box.bottom(), bottom = box.top - 1;
+  for (int y = box.top; y < box.bottom(); ++y) {
+    for (int x = box.left; x < box.right(); ++x) {
+      if (difference(picture.at(x, y), {255, 255, 255}) > 2) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace contract

@@ -175,7 +175,8 @@ class QtDriver final : public Driver {
     option.initFrom(box);
     const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
     const ui::Rect at = onPicture(checkBox);
-    return tickIn(picture(), {at.left + r.x(), at.top + r.y(), r.width(), r.height()});
+    return tickIn(picture(), {at.left + r.x() + 3, at.top + r.y() + 3, r.width() - 6,
+                              r.height() - 6});
   }
   bool looksPressed(const ui::Control& control) override {
     const auto* button = qobject_cast<const QAbstractButton*>(qtui::widgetOf(control));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -175,7 +176,7 @@ class Win32Driver final : public Driver {
     if (control.isWindowed()) {
       GetWindowRect(win32ui::windowOf(control), &r);
     } else {
-      const ui::Rect at = accessible::elementOf(control).location();
+      const ui::Rect at = element(control).location();
       r = {at.left, at.top, at.right(), at.bottom()};
     }
     MapWindowPoints(HWND_DESKTOP, win32ui::windowOf(*control.Parent()),
@@ -186,17 +187,16 @@ class Win32Driver final : public Driver {
   // as its font draws it.
   std::string shownCaption(const ui::Control& control) override {
     if (control.isWindowed()) return win32ui::narrow(windowText(win32ui::windowOf(control)));
-    const std::wstring held = accessible::elementOf(control).name();
+    const std::wstring held = element(control).name();
     const ui::Rect box = onPicture(control);
     return captionSeen(inkOf(picture(), control), win32ui::narrow(held),
                        rendered(held, control.EffectiveFont(), box.width, box.height));
   }
-  // The system's check box draws its box at its left, as high as the system's
-  // check mark and centred down the window.
+  // The system's check box draws its box, white inside, at its left.
   bool ticked(const ui::Control& checkBox) override {
     const ui::Rect at = onPicture(checkBox);
-    const int side = 13;
-    return tickIn(picture(), {at.left, at.top + (at.height - side) / 2, side, side});
+    const Picture shot = picture();
+    return tickIn(shot, whiteIn(shot, {at.left, at.top, at.height, at.height}));
   }
   // A drawn control has no look of its own for a press.
   bool looksPressed(const ui::Control& control) override {
@@ -282,11 +282,19 @@ class Win32Driver final : public Driver {
     if (control.isWindowed()) {
       GetWindowRect(win32ui::windowOf(control), &r);
     } else {
-      const ui::Rect at = accessible::elementOf(control).location();
+      const ui::Rect at = element(control).location();
       r = {at.left, at.top, at.right(), at.bottom()};
     }
     MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&r), 2);
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+  // A drawn control's element in its parent's client object, found once.
+  const accessible::Element& element(const ui::Control& drawn) {
+    auto found = elements_.find(&drawn);
+    if (found == elements_.end()) {
+      found = elements_.emplace(&drawn, accessible::elementOf(drawn)).first;
+    }
+    return found->second;
   }
   bool windowShown(const ui::Control& windowed) override {
     return IsWindowVisible(win32ui::windowOf(windowed)) != FALSE;
@@ -342,6 +350,7 @@ class Win32Driver final : public Driver {
     POINT at;
   };
   std::optional<Click> last_;
+  std::map<const ui::Control*, accessible::Element> elements_;
 };
 
 }  // namespace
