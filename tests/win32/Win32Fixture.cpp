@@ -270,26 +270,26 @@ POINT Win32Form::onScreen(std::string_view name, int x, int y) const {
   return screenPointOf(control(name), x, y);
 }
 
+// Painted at once, without handling the thread's other messages, and read
+// back from the window's own device context, its child windows' pixels with it.
 Pixels::Pixels(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  pumpFor(100);
+  GdiFlush();
   RECT client;
   GetClientRect(window, &client);
   width_ = client.right;
   height_ = client.bottom;
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
   BITMAPINFO info{};
   info.bmiHeader = {sizeof info.bmiHeader, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
+  HDC shown = GetDCEx(window, nullptr, DCX_CACHE);
+  HBITMAP bitmap = CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(shown);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY);
+  BitBlt(memory, 0, 0, width_, height_, shown, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(window, shown);
   const auto* first = static_cast<const std::uint32_t*>(bits);
   bits_.assign(first, first + static_cast<std::size_t>(width_) * height_);
   DeleteObject(bitmap);
