@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,19 @@ class Driver {
   // Whether the screen shows each control, from one look at it: a control
   // with a window of its own as the system shows the window, a drawn text by
   // its ink on the screen.
-  virtual std::vector<bool> shown(const std::vector<const ui::Control*>& controls) = 0;
+  std::vector<bool> shown(const std::vector<const ui::Control*>& controls) {
+    std::optional<Picture> shot;
+    std::vector<bool> answers;
+    for (const ui::Control* c : controls) {
+      bool seen = windowShown(*c);
+      if (seen && seenByInk(*c)) {
+        if (!shot) shot = picture();
+        seen = inkOf(*shot, *c).drawn();
+      }
+      answers.push_back(seen);
+    }
+    return answers;
+  }
   bool shown(const ui::Control& control) {
     return shown(std::vector<const ui::Control*>{&control}).front();
   }
@@ -102,8 +115,14 @@ class Driver {
  protected:
   // Where a control lies on the picture, the form's client area.
   virtual ui::Rect onPicture(const ui::Control& control) = 0;
-  // Whether the system shows the window of a control that has one.
-  virtual bool windowShown(const ui::Control& windowed) = 0;
+  // Whether the system shows a control's own widget, element or window, or
+  // the window of the parent that draws it.
+  virtual bool windowShown(const ui::Control& control) = 0;
+  // Whether only its pixels tell that a control shows: a text its parent
+  // draws, or a widget that stays in place and stops drawing.
+  virtual bool seenByInk(const ui::Control& control) const {
+    return control.kind() == ui::ControlKind::Label;
+  }
 
   // The ink of a drawn control on the picture, on its parent's colour, where
   // nothing else of the parent lies: child windows lie above it, and a name
@@ -118,6 +137,18 @@ class Driver {
       if (sibling.get() != &drawn && !aName) covered.push_back(others.back());
     }
     return Ink(picture, onPicture(drawn), mostOf(picture, onPicture(parent), others), covered);
+  }
+  // The windows of its parent that lie above a control: those created after it.
+  std::vector<ui::Rect> windowsAbove(const ui::Control& control) {
+    std::vector<ui::Rect> above;
+    bool after = false;
+    for (const auto& sibling : control.Parent()->children()) {
+      if (after && sibling->isWindowed() && windowShown(*sibling)) {
+        above.push_back(onPicture(*sibling));
+      }
+      after = after || sibling.get() == &control;
+    }
+    return above;
   }
   // The caption the system holds for a drawn text, where its ink is that of
   // the same text rendered afresh in the same box.

@@ -8,11 +8,11 @@
 
 #include "ui/Graphics.h"
 
-// What the screen shows, as pixels, and how a driver reads a drawn text off the screen: its ink, the pixels of its
-// box that stand out from what lies beneath. Anti-aliasing gives a letter's
-// edge every shade between the two, so a pixel counts only once it is nearer
-// the text's colour than the background's; a pixel another control covers
-// tells nothing and is left out.
+// What the screen shows, as pixels, and how a driver reads a drawn text off
+// the screen: its ink, the pixels of its box that stand out from what lies
+// beneath. Anti-aliasing gives a letter's edge every shade between the two, so
+// a pixel counts only once it is nearer the text's colour than the
+// background's; a pixel another control covers tells nothing and is left out.
 namespace contract {
 
 struct Colour {
@@ -28,8 +28,8 @@ struct Picture {
 };
 
 inline int difference(Colour a, Colour b) {
-  return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green),
-                   std::abs(a.blue - b.blue)});
+  return std::max(
+      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
 // Fewer pixels than this are no letter: a 13-pixel "i" has more.
@@ -43,8 +43,8 @@ class Ink {
   // stands out by more than `faint`, nothing is drawn.
   Ink(const Picture& picture, ui::Rect box, Colour background,
       const std::vector<ui::Rect>& covered = {}, int faint = 48)
-      : box_(box), marks_(static_cast<std::size_t>(std::max(box.width, 0) * std::max(box.height, 0)),
-                          Left) {
+      : box_(box),
+        marks_(static_cast<std::size_t>(std::max(box.width, 0) * std::max(box.height, 0)), Left) {
     int strongest = 0;
     forEach([&](int x, int y) {
       if (visible(picture, x, y, covered)) {
@@ -131,8 +131,8 @@ inline Colour mostOf(const Picture& picture, ui::Rect box, const std::vector<ui:
     }
   }
   if (seen.empty()) return {-1, -1, -1};
-  const auto most = std::max_element(seen.begin(), seen.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto most = std::max_element(
+      seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   return {std::get<0>(most->first), std::get<1>(most->first), std::get<2>(most->first)};
 }
 

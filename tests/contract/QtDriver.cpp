@@ -1,14 +1,13 @@
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
-#include <optional>
 #include <stdexcept>
 
 #include "Dialogs.h"
@@ -136,21 +135,6 @@ class QtDriver final : public Driver {
     return bound != nullptr ? &bound->control() : nullptr;
   }
 
-  using Driver::shown;
-  // A hidden name keeps its widget but draws nothing: a label shows by its ink.
-  std::vector<bool> shown(const std::vector<const ui::Control*>& controls) override {
-    std::optional<Picture> shot;
-    std::vector<bool> answers;
-    for (const ui::Control* c : controls) {
-      bool seen = windowShown(*c);
-      if (seen && qobject_cast<const QLabel*>(qtui::widgetOf(*c)) != nullptr) {
-        if (!shot) shot = picture();
-        seen = inkOf(*shot, *c).drawn();
-      }
-      answers.push_back(seen);
-    }
-    return answers;
-  }
   ui::Rect shownBounds(const ui::Control& control) override {
     const QRect r = qtui::widgetOf(control)->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
@@ -162,8 +146,7 @@ class QtDriver final : public Driver {
       return button->text().toStdString();
     }
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
-      return captionSeen(inkOf(picture(), control), label->text().toStdString(),
-                         rendered(*label));
+      return captionSeen(inkOf(picture(), control), label->text().toStdString(), rendered(*label));
     }
     return w->windowTitle().toStdString();
   }
@@ -175,8 +158,8 @@ class QtDriver final : public Driver {
     option.initFrom(box);
     const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
     const ui::Rect at = onPicture(checkBox);
-    return tickIn(picture(), {at.left + r.x() + 3, at.top + r.y() + 3, r.width() - 6,
-                              r.height() - 6});
+    return tickIn(picture(),
+                  {at.left + r.x() + 3, at.top + r.y() + 3, r.width() - 6, r.height() - 6});
   }
   bool looksPressed(const ui::Control& control) override {
     const auto* button = qobject_cast<const QAbstractButton*>(qtui::widgetOf(control));

@@ -1,7 +1,6 @@
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,21 +137,6 @@ class WebDriver final : public Driver {
     return 0;
   }
 
-  using Driver::shown;
-  // An element as the browser renders it; a drawn text by its ink on the screenshot.
-  std::vector<bool> shown(const std::vector<const ui::Control*>& controls) override {
-    std::optional<Picture> shot;
-    std::vector<bool> answers;
-    for (const ui::Control* c : controls) {
-      bool seen = windowShown(*c);
-      if (seen && c->kind() == ui::ControlKind::Label) {
-        if (!shot) shot = picture();
-        seen = inkOf(*shot, *c).drawn();
-      }
-      answers.push_back(seen);
-    }
-    return answers;
-  }
   ui::Rect shownBounds(const ui::Control& control) override {
     const std::vector<int> box = numbers(read("bounds", element(control)));
     return {box.at(0), box.at(1), box.at(2), box.at(3)};
@@ -163,21 +147,22 @@ class WebDriver final : public Driver {
     const std::string held = read("caption", element(control));
     if (control.kind() != ui::ControlKind::Label) return held;
     const Ink screen = inkOf(picture(), control);
-    const Picture twin = pixels(ask(R"({"op":"rendered","element":)" +
-                                    std::to_string(element(control)) + "}"));
+    const Picture twin =
+        pixels(ask(R"({"op":"rendered","element":)" + std::to_string(element(control)) + "}"));
     return captionSeen(screen, held, Ink(twin, onPicture(control), {255, 255, 255}));
   }
-  // A button pushed in shows a face of another colour than the system's button face.
+  // A button pushed in shows a face of another colour than the system's button
+  // face, where no window above it covers it.
   bool looksPressed(const ui::Control& control) override {
     const ui::Rect box = onPicture(control);
     const ui::Rect inside{box.left + 1, box.top + 1, box.width - 2, box.height - 2};
-    return difference(mostOf(picture(), inside, {}), buttonFace()) > 8;
+    const Colour face = mostOf(picture(), inside, windowsAbove(control));
+    return face != Colour{-1, -1, -1} && difference(face, buttonFace()) > 8;
   }
   // The check box's box as the browser draws it.
   bool ticked(const ui::Control& checkBox) override {
     const std::vector<int> mark = numbers(read("mark", element(checkBox)));
-    return tickIn(picture(),
-                  {mark.at(0) + 3, mark.at(1) + 3, mark.at(2) - 6, mark.at(3) - 6});
+    return tickIn(picture(), {mark.at(0) + 3, mark.at(1) + 3, mark.at(2) - 6, mark.at(3) - 6});
   }
   bool mouseFree() override { return read("free") == "1"; }
   Picture picture() override { return pixels(ask(R"({"op":"screenshot"})")); }

@@ -150,26 +150,6 @@ class Win32Driver final : public Driver {
     return static_cast<int>(watcher.seen().size());
   }
 
-  using Driver::shown;
-  // A window as the system shows it; a drawn control by what its parent's
-  // window shows in its place.
-  std::vector<bool> shown(const std::vector<const ui::Control*>& controls) override {
-    std::optional<Picture> shot;
-    std::vector<bool> answers;
-    for (const ui::Control* c : controls) {
-      if (c->isWindowed()) {
-        answers.push_back(windowShown(*c));
-        continue;
-      }
-      bool seen = windowShown(*c->Parent());
-      if (seen) {
-        if (!shot) shot = picture();
-        seen = inkOf(*shot, *c).drawn();
-      }
-      answers.push_back(seen);
-    }
-    return answers;
-  }
   // A drawn control where the accessibility layer places it.
   ui::Rect shownBounds(const ui::Control& control) override {
     RECT r;
@@ -296,9 +276,12 @@ class Win32Driver final : public Driver {
     }
     return found->second;
   }
-  bool windowShown(const ui::Control& windowed) override {
+  bool windowShown(const ui::Control& control) override {
+    const ui::Control& windowed = control.isWindowed() ? control : *control.Parent();
     return IsWindowVisible(win32ui::windowOf(windowed)) != FALSE;
   }
+  // The head and the logo too: the parent's window paints them.
+  bool seenByInk(const ui::Control& control) const override { return !control.isWindowed(); }
   // The text drawn afresh in the font, black on white, as a label draws it.
   static Ink rendered(const std::wstring& text, const ui::Font& font, int width, int height) {
     const win32ui::GdiObject<HFONT> drawnWith = win32ui::createFont(font);

@@ -8,7 +8,8 @@
 #include "ui/Control.h"
 
 // What the rest of the back end and its tests may ask of the peers: the window
-// classes, the window that shows a control, and making a control's peer. The classes behind it are in Win32PeerClasses.h.
+// classes, the window that shows a control, and making a control's peer. The
+// classes behind it are in Win32PeerClasses.h.
 namespace win32ui {
 
 class Win32Platform;
