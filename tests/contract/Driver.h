@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,12 +75,13 @@ class Driver {
   // its ink on the screen.
   std::vector<bool> shown(const std::vector<const ui::Control*>& controls) {
     std::optional<Picture> shot;
+    std::map<const ui::Control*, ui::Rect> places;  // on that picture
     std::vector<bool> answers;
     for (const ui::Control* c : controls) {
       bool seen = windowShown(*c);
       if (seen && seenByInk(*c)) {
         if (!shot) shot = picture();
-        seen = inkOf(*shot, *c).drawn();
+        seen = inkOf(*shot, *c, places).drawn();
       }
       answers.push_back(seen);
     }
@@ -127,16 +129,29 @@ class Driver {
   // The ink of a drawn control on the picture, on its parent's colour, where
   // nothing else of the parent lies: child windows lie above it, and a name
   // lies over no other name but may over the head.
+  // The colour beneath is what most of a ring just around its box shows.
   Ink inkOf(const Picture& picture, const ui::Control& drawn) {
-    const ui::Control& parent = *drawn.Parent();
+    std::map<const ui::Control*, ui::Rect> once;
+    return inkOf(picture, drawn, once);
+  }
+  // The same, with the places of the controls on one picture kept for the next.
+  Ink inkOf(const Picture& picture, const ui::Control& drawn,
+            std::map<const ui::Control*, ui::Rect>& known) {
+    const auto place = [&](const ui::Control& c) {
+      auto found = known.find(&c);
+      if (found == known.end()) found = known.emplace(&c, onPicture(c)).first;
+      return found->second;
+    };
     std::vector<ui::Rect> others, covered;
-    for (const auto& sibling : parent.children()) {
+    for (const auto& sibling : drawn.Parent()->children()) {
       if (sibling->isWindowed() && !windowShown(*sibling)) continue;
-      others.push_back(onPicture(*sibling));
+      others.push_back(place(*sibling));
       const bool aName = sibling->kind() == ui::ControlKind::Label;
       if (sibling.get() != &drawn && !aName) covered.push_back(others.back());
     }
-    return Ink(picture, onPicture(drawn), mostOf(picture, onPicture(parent), others), covered);
+    const ui::Rect box = place(drawn);
+    const ui::Rect ring{box.left - 4, box.top - 4, box.width + 8, box.height + 8};
+    return Ink(picture, box, mostOf(picture, ring, others), covered);
   }
   // The windows of its parent that lie above a control: those created after it.
   std::vector<ui::Rect> windowsAbove(const ui::Control& control) {

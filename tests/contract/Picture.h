@@ -117,12 +117,11 @@ inline bool sameText(const Ink& screen, const Ink& rendered) {
   return misses <= std::max(3, compared / 20);
 }
 
-// The colour most of a picture's box shows, outside the boxes of what lies on
-// it: of every third pixel across and down, which is plenty for a plain face.
+// The colour most of a picture's box shows, outside the boxes of what lies on it.
 inline Colour mostOf(const Picture& picture, ui::Rect box, const std::vector<ui::Rect>& on) {
   std::map<std::tuple<int, int, int>, int> seen;
-  for (int y = std::max(box.top, 0); y < std::min(box.bottom(), picture.height); y += 3) {
-    for (int x = std::max(box.left, 0); x < std::min(box.right(), picture.width); x += 3) {
+  for (int y = std::max(box.top, 0); y < std::min(box.bottom(), picture.height); ++y) {
+    for (int x = std::max(box.left, 0); x < std::min(box.right(), picture.width); ++x) {
       if (std::any_of(on.begin(), on.end(), [&](const ui::Rect& r) { return r.contains(x, y); })) {
         continue;
       }
