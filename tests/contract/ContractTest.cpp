@@ -9,7 +9,6 @@
 #include "Driver.h"
 #include "EveryControl.h"
 #include "form/Unit1Description.h"
-#include "ui/TabOrder.h"
 #include "ui/TextFit.h"
 
 namespace {
@@ -69,9 +68,11 @@ class ContractTest : public ::testing::Test {
   }
   // The names of the body parts the screen shows.
   Names visibleNames() const {
+    const std::vector<ui::Control*> labels = partNames();
+    const std::vector<bool> shown = driver->shown({labels.begin(), labels.end()});
     Names names;
-    for (ui::Control* c : partNames()) {
-      if (driver->shown(*c)) names.push_back(c->Name());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (shown[i]) names.push_back(labels[i]->Name());
     }
     return names;
   }
@@ -291,14 +292,19 @@ TEST_F(ContractTest, TheKeyboardStaysWhereThePressPutItWhenItsHandlerShowsADialo
   EXPECT_EQ(visibleNames(), Names{"LGlowa"});
 }
 
+// The tick on the screen follows the user's input, and the voice option the tick.
 TEST_F(ContractTest, TheVoiceOptionFollowsTheCheckBox) {
+  ASSERT_FALSE(driver->ticked(*form.CBGlos));
   driver->click(*form.CBGlos, Button::Left, 5, 8);
+  EXPECT_TRUE(driver->ticked(*form.CBGlos));
   EXPECT_TRUE(form.CBGlos->Checked());
   ASSERT_EQ(driver->focused(), form.CBGlos);
   driver->key(Key::Space);
+  EXPECT_FALSE(driver->ticked(*form.CBGlos));
   EXPECT_FALSE(form.CBGlos->Checked());
   driver->click(*form.CBGlos, Button::Right, 5, 8);
-  EXPECT_FALSE(form.CBGlos->Checked()) << "only the left button toggles";
+  EXPECT_FALSE(driver->ticked(*form.CBGlos)) << "only the left button toggles";
+  EXPECT_FALSE(form.CBGlos->Checked());
 }
 
 TEST_F(ContractTest, LinkClicksNeedALeftPressAndReleaseOverTheSameControl) {
@@ -442,21 +448,26 @@ TEST_F(ContractTest, TheScreenShowsTheFigureAndThePanelAsDrawn) {
   EXPECT_GT(count(*form.Label1, black), 100);
 }
 
-// From the neck, Tab goes round the model's tab order, and Shift+Tab back.
+// From the neck, Tab goes round the form as the user meets it: the panel's OK
+// and check box, the arms, the trunk beneath the panel, the legs and back to
+// the neck; Shift+Tab the other way.
 TEST_F(ContractTest, TabAndShiftTabFollowTheTabOrder) {
-  const std::vector<ui::Control*> chain = ui::tabChain(form);
-  ASSERT_EQ(driver->focused(), form.BSzyja);
-  const auto neck = std::find(chain.begin(), chain.end(), form.BSzyja);
-  ASSERT_NE(neck, chain.end());
-  const std::size_t n = chain.size(), from = static_cast<std::size_t>(neck - chain.begin());
-  for (std::size_t step = 1; step <= n; ++step) {
+  const Names round = {"Button1", "CBGlos", "BLReka", "BPReka",
+                       "BBrzuch", "BPNoga", "BLNoga", "BSzyja"};
+  const auto focusedName = [this] {
+    const ui::Control* focused = driver->focused();
+    return focused != nullptr ? focused->Name() : std::string("nothing");
+  };
+  ASSERT_EQ(focusedName(), "BSzyja");
+  for (std::size_t step = 0; step < round.size(); ++step) {
     driver->key(Key::Tab);
-    EXPECT_EQ(driver->focused(), chain[(from + step) % n]) << "Tab " << step;
-    EXPECT_EQ(form.ActiveControl(), chain[(from + step) % n]);
+    EXPECT_EQ(focusedName(), round[step]) << "Tab " << step + 1;
+    EXPECT_EQ(form.ActiveControl(), driver->focused());
   }
-  for (std::size_t step = 1; step <= n; ++step) {
+  for (std::size_t step = 0; step < round.size(); ++step) {
     driver->key(Key::ShiftTab);
-    EXPECT_EQ(driver->focused(), chain[(from + n - step) % n]) << "Shift+Tab " << step;
+    const std::size_t back = (2 * round.size() - step - 2) % round.size();
+    EXPECT_EQ(focusedName(), round[back]) << "Shift+Tab " << step + 1;
   }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Picture.h"
 #include "form/Unit1.h"
 #include "ui/Accessibility.h"
 
@@ -13,18 +16,6 @@ namespace contract {
 enum class Button { Left, Right, Middle, Extra1, Extra2 };
 enum class Key { Space, Return, Tab, ShiftTab, Left, Up, Right, Down };
 enum class Cursor { Arrow, Hand, Other };
-
-struct Colour {
-  int red = 0, green = 0, blue = 0;
-  bool operator==(const Colour&) const = default;
-};
-
-// The form's client area, each pixel as the screen shows it.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<Colour> pixels;
-  Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
 
 // What the screen shows of the window itself.
 struct ShownWindow {
@@ -76,12 +67,34 @@ class Driver {
   // Esc, as a user would close it; how many showed.
   virtual int dialogsClosedDuring(const std::function<void()>& action) = 0;
 
-  // What the screen shows of a control.
-  virtual bool shown(const ui::Control& control) = 0;
+  // Whether the screen shows each control, from one look at it: a control
+  // with a window of its own as the system shows the window, a drawn text by
+  // its ink on the screen.
+  std::vector<bool> shown(const std::vector<const ui::Control*>& controls) {
+    std::optional<Picture> shot;
+    std::map<const ui::Control*, ui::Rect> places;  // on that picture
+    std::vector<bool> answers;
+    for (const ui::Control* c : controls) {
+      bool seen = windowShown(*c);
+      if (seen && seenByInk(*c)) {
+        if (!shot) shot = picture();
+        seen = inkOf(*shot, *c, places).drawn();
+      }
+      answers.push_back(seen);
+    }
+    return answers;
+  }
+  bool shown(const ui::Control& control) {
+    return shown(std::vector<const ui::Control*>{&control}).front();
+  }
   // Where it shows, in its parent's client area.
   virtual ui::Rect shownBounds(const ui::Control& control) = 0;
+  // The caption the system holds for a control, where the screen shows it as
+  // that text rendered afresh would show; else what says it does not.
   virtual std::string shownCaption(const ui::Control& control) = 0;
   virtual bool looksPressed(const ui::Control& control) = 0;
+  // Whether the check box shows its tick on the screen.
+  virtual bool ticked(const ui::Control& checkBox) = 0;
   // No window of the program keeps the mouse, so that a click anywhere else,
   // on the window's close box too, reaches the system.
   virtual bool mouseFree() = 0;
@@ -99,6 +112,63 @@ class Driver {
   virtual AccessibleShown accessible(const ui::Control& control) = 0;
 
  protected:
+  // Where a control lies on the picture, the form's client area.
+  virtual ui::Rect onPicture(const ui::Control& control) = 0;
+  // Whether the system shows a control's own widget, element or window, or
+  // the window of the parent that draws it.
+  virtual bool windowShown(const ui::Control& control) = 0;
+  // Whether only its pixels tell that a control shows: a text its parent
+  // draws, or a widget that stays in place and stops drawing.
+  virtual bool seenByInk(const ui::Control& control) const {
+    return control.kind() == ui::ControlKind::Label;
+  }
+
+  // The ink of a drawn control on the picture, on its parent's colour, where
+  // nothing else of the parent lies: child windows lie above it, and a name
+  // lies over no other name but may over the head.
+  // The colour beneath is what most of a ring just around its box shows.
+  Ink inkOf(const Picture& picture, const ui::Control& drawn) {
+    std::map<const ui::Control*, ui::Rect> once;
+    return inkOf(picture, drawn, once);
+  }
+  // The same, with the places of the controls on one picture kept for the next.
+  Ink inkOf(const Picture& picture, const ui::Control& drawn,
+            std::map<const ui::Control*, ui::Rect>& known) {
+    const auto place = [&](const ui::Control& c) {
+      auto found = known.find(&c);
+      if (found == known.end()) found = known.emplace(&c, onPicture(c)).first;
+      return found->second;
+    };
+    std::vector<ui::Rect> others, covered;
+    for (const auto& sibling : drawn.Parent()->children()) {
+      if (sibling->isWindowed() && !windowShown(*sibling)) continue;
+      others.push_back(place(*sibling));
+      const bool aName = sibling->kind() == ui::ControlKind::Label;
+      if (sibling.get() != &drawn && !aName) covered.push_back(others.back());
+    }
+    const ui::Rect box = place(drawn);
+    const ui::Rect ring{box.left - 4, box.top - 4, box.width + 8, box.height + 8};
+    return Ink(picture, box, mostOf(picture, ring, others), covered);
+  }
+  // The windows of its parent that lie above a control: those created after it.
+  std::vector<ui::Rect> windowsAbove(const ui::Control& control) {
+    std::vector<ui::Rect> above;
+    bool after = false;
+    for (const auto& sibling : control.Parent()->children()) {
+      if (after && sibling->isWindowed() && windowShown(*sibling)) {
+        above.push_back(onPicture(*sibling));
+      }
+      after = after || sibling.get() == &control;
+    }
+    return above;
+  }
+  // The caption the system holds for a drawn text, where its ink is that of
+  // the same text rendered afresh in the same box.
+  std::string captionSeen(const Ink& screen, const std::string& held, const Ink& rendered) {
+    if (sameText(screen, rendered)) return held;
+    return "(not \"" + held + "\": " + std::to_string(screen.count()) + " pixels drawn)";
+  }
+
   // The colour the screen shows at the first point, row by row, where input meets only the form.
   Colour backgroundWhereNoControlLies() {
     const Picture shot = picture();

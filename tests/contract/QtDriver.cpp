@@ -1,8 +1,11 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
 #include <stdexcept>
@@ -132,46 +135,46 @@ class QtDriver final : public Driver {
     return bound != nullptr ? &bound->control() : nullptr;
   }
 
-  // A hidden name keeps its widget but draws nothing.
-  bool shown(const ui::Control& control) override {
-    const QWidget* w = qtui::widgetOf(control);
-    if (!w->isVisibleTo(window_)) return false;
-    const auto* label = dynamic_cast<const qtui::LabelWidget*>(w);
-    return label == nullptr || label->nameShown();
-  }
   ui::Rect shownBounds(const ui::Control& control) override {
     const QRect r = qtui::widgetOf(control)->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
   }
+  // A label's text as its widget holds it, drawn as a label of its font draws it.
   std::string shownCaption(const ui::Control& control) override {
     const QWidget* w = qtui::widgetOf(control);
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       return button->text().toStdString();
     }
-    if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text().toStdString();
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+      return captionSeen(inkOf(picture(), control), label->text().toStdString(), rendered(*label));
+    }
     return w->windowTitle().toStdString();
+  }
+  // The indicator where the widget's style puts it.
+  bool ticked(const ui::Control& checkBox) override {
+    const auto* box = qobject_cast<const QCheckBox*>(qtui::widgetOf(checkBox));
+    if (box == nullptr) throw std::runtime_error(checkBox.Name() + " is no check box");
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const ui::Rect at = onPicture(checkBox);
+    return tickIn(picture(),
+                  {at.left + r.x() + 3, at.top + r.y() + 3, r.width() - 6, r.height() - 6});
   }
   bool looksPressed(const ui::Control& control) override {
     const auto* button = qobject_cast<const QAbstractButton*>(qtui::widgetOf(control));
     return button != nullptr && button->isDown();
   }
   bool mouseFree() override { return QWidget::mouseGrabber() == nullptr; }
-  Picture picture() override {
-    const QImage image = window_->grab().toImage();
-    Picture picture{image.width(), image.height(), {}};
-    picture.pixels.reserve(static_cast<std::size_t>(image.width()) * image.height());
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) picture.pixels.push_back(colour(image.pixel(x, y)));
-    }
-    return picture;
-  }
+  Picture picture() override { return pictureOf(window_->grab().toImage()); }
   Colour buttonFace() override {
     return colour(QApplication::palette().color(QPalette::Button).rgb());
   }
 
-  // The widget Qt gives a press at the point, as it picks the receiver of the mouse.
+  // The widget Qt gives a press at the point of the screen, as it picks the receiver of the mouse.
   const ui::Control* controlAt(int x, int y) override {
-    for (const QWidget* w = window_->childAt(x, y); w != nullptr; w = w->parentWidget()) {
+    for (const QWidget* w = QApplication::widgetAt(window_->mapToGlobal(QPoint(x, y)));
+         w != nullptr; w = w->parentWidget()) {
       if (const auto* bound = dynamic_cast<const qtui::ControlBound*>(w)) return &bound->control();
     }
     return form_;
@@ -201,6 +204,41 @@ class QtDriver final : public Driver {
   }
 
  private:
+  ui::Rect onPicture(const ui::Control& control) override {
+    const QWidget* w = qtui::widgetOf(control);
+    const QPoint at = w == window_ ? QPoint() : w->mapTo(window_, QPoint());
+    return {at.x(), at.y(), w->width(), w->height()};
+  }
+  bool windowShown(const ui::Control& control) override {
+    return qtui::widgetOf(control)->isVisibleTo(window_);
+  }
+  // The label's text drawn afresh by a label of its font, black on white.
+  static Ink rendered(const QLabel& shown) {
+    QLabel twin;
+    twin.setFont(shown.font());
+    twin.setAlignment(shown.alignment());
+    twin.setMargin(shown.margin());
+    twin.setIndent(shown.indent());
+    twin.setTextFormat(shown.textFormat());
+    twin.setText(shown.text());
+    QPalette palette = twin.palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    twin.setPalette(palette);
+    twin.resize(shown.size());
+    QImage image(shown.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    twin.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return Ink(pictureOf(image), {0, 0, image.width(), image.height()}, {255, 255, 255});
+  }
+  static Picture pictureOf(const QImage& image) {
+    Picture picture{image.width(), image.height(), {}};
+    picture.pixels.reserve(static_cast<std::size_t>(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) picture.pixels.push_back(colour(image.pixel(x, y)));
+    }
+    return picture;
+  }
+
   static QPointingDevice* touchScreen() {
     static QPointingDevice* const device =
         QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);

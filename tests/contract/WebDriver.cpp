@@ -135,29 +135,35 @@ class WebDriver final : public Driver {
     return std::stoi(read("dialogs")) - before;
   }
 
-  bool shown(const ui::Control& control) override { return read("shown", element(control)) == "1"; }
   ui::Rect shownBounds(const ui::Control& control) override {
     const std::vector<int> box = numbers(read("bounds", element(control)));
     return {box.at(0), box.at(1), box.at(2), box.at(3)};
   }
+  // A drawn text as the page holds it, where the screen shows it as a twin of
+  // its element rendered afresh does.
   std::string shownCaption(const ui::Control& control) override {
-    return read("caption", element(control));
+    const std::string held = read("caption", element(control));
+    if (control.kind() != ui::ControlKind::Label) return held;
+    const Ink screen = inkOf(picture(), control);
+    const Picture twin =
+        pixels(ask(R"({"op":"rendered","element":)" + std::to_string(element(control)) + "}"));
+    return captionSeen(screen, held, Ink(twin, onPicture(control), {255, 255, 255}));
   }
+  // A button pushed in shows a face of another colour than the system's button
+  // face, where no window above it covers it.
   bool looksPressed(const ui::Control& control) override {
-    return read("pressed", element(control)) == "1";
+    const ui::Rect box = onPicture(control);
+    const ui::Rect inside{box.left + 1, box.top + 1, box.width - 2, box.height - 2};
+    const Colour face = mostOf(picture(), inside, windowsAbove(control));
+    return face != Colour{-1, -1, -1} && difference(face, buttonFace()) > 8;
+  }
+  // The check box's box as the browser draws it.
+  bool ticked(const ui::Control& checkBox) override {
+    const std::vector<int> mark = numbers(read("mark", element(checkBox)));
+    return tickIn(picture(), {mark.at(0) + 3, mark.at(1) + 3, mark.at(2) - 6, mark.at(3) - 6});
   }
   bool mouseFree() override { return read("free") == "1"; }
-  Picture picture() override {
-    const std::vector<int> size = numbers(ask(R"({"op":"screenshot"})"));
-    Picture picture{size.at(0), size.at(1), {}};
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(picture.width) * picture.height * 4);
-    contract_pixels(rgba.data());
-    picture.pixels.reserve(rgba.size() / 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-      picture.pixels.push_back({rgba[i], rgba[i + 1], rgba[i + 2]});
-    }
-    return picture;
-  }
+  Picture picture() override { return pixels(ask(R"({"op":"screenshot"})")); }
   Colour buttonFace() override {
     const std::vector<int> rgb = numbers(read("face"));
     return {rgb.at(0), rgb.at(1), rgb.at(2)};
@@ -188,6 +194,25 @@ class WebDriver final : public Driver {
 
  private:
   static int element(const ui::Control& control) { return webui::elementOf(control); }
+  ui::Rect onPicture(const ui::Control& control) override {
+    const std::vector<int> box = numbers(read("box", element(control)));
+    return {box.at(0), box.at(1), box.at(2), box.at(3)};
+  }
+  bool windowShown(const ui::Control& control) override {
+    return read("shown", element(control)) == "1";
+  }
+  // The screenshot the runner's answer sized, decoded in the page.
+  static Picture pixels(const std::string& size) {
+    const std::vector<int> wide = numbers(size);
+    Picture picture{wide.at(0), wide.at(1), {}};
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    contract_pixels(rgba.data());
+    picture.pixels.reserve(rgba.size() / 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+      picture.pixels.push_back({rgba[i], rgba[i + 1], rgba[i + 2]});
+    }
+    return picture;
+  }
   static std::string point(const ui::Control& c, int x, int y) { return at(element(c), x, y); }
 
   void mouse(const char* action, const ui::Control& c, Button button, int x, int y, int count) {

@@ -2,13 +2,16 @@
 
 #include <oleacc.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
 #include "AccessibleTree.h"
 #include "Driver.h"
 #include "Win32Fixture.h"
+#include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Text.h"
 
 namespace contract {
@@ -147,17 +150,33 @@ class Win32Driver final : public Driver {
     return static_cast<int>(watcher.seen().size());
   }
 
-  bool shown(const ui::Control& control) override { return shownOnScreen(control); }
+  // A drawn control where the accessibility layer places it.
   ui::Rect shownBounds(const ui::Control& control) override {
-    if (!control.isWindowed()) return drawnBoundsOnScreen(control);
     RECT r;
-    GetWindowRect(win32ui::windowOf(control), &r);
+    if (control.isWindowed()) {
+      GetWindowRect(win32ui::windowOf(control), &r);
+    } else {
+      const ui::Rect at = element(control).location();
+      r = {at.left, at.top, at.right(), at.bottom()};
+    }
     MapWindowPoints(HWND_DESKTOP, win32ui::windowOf(*control.Parent()),
                     reinterpret_cast<POINT*>(&r), 2);
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
   }
+  // A window's text; a drawn text as the accessibility layer names it, drawn
+  // as its font draws it.
   std::string shownCaption(const ui::Control& control) override {
-    return win32ui::narrow(captionOnScreen(control));
+    if (control.isWindowed()) return win32ui::narrow(windowText(win32ui::windowOf(control)));
+    const std::wstring held = element(control).name();
+    const ui::Rect box = onPicture(control);
+    return captionSeen(inkOf(picture(), control), win32ui::narrow(held),
+                       rendered(held, control.EffectiveFont(), box.width, box.height));
+  }
+  // The system's check box draws its box, white inside, at its left.
+  bool ticked(const ui::Control& checkBox) override {
+    const ui::Rect at = onPicture(checkBox);
+    const Picture shot = picture();
+    return tickIn(shot, whiteIn(shot, {at.left, at.top, at.height, at.height}));
   }
   // A drawn control has no look of its own for a press.
   bool looksPressed(const ui::Control& control) override {
@@ -177,16 +196,31 @@ class Win32Driver final : public Driver {
   Colour buttonFace() override { return colour(GetSysColor(COLOR_BTNFACE)); }
 
   // The window the system gives the point, and in the form or the panel the
-  // drawn control their input goes to.
+  // drawn control on top that the screen shows there: the last created.
   const ui::Control* controlAt(int x, int y) override {
     POINT at{x, y};
     ClientToScreen(window_, &at);
     HWND shown = WindowFromPoint(at);
+    while (shown != nullptr) {
+      POINT inside = at;
+      ScreenToClient(shown, &inside);
+      HWND child = ChildWindowFromPointEx(shown, inside, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+      if (child == nullptr || child == shown) break;
+      shown = child;
+    }
     const ui::Control* met = win32ui::controlOf(shown);
     if (met == nullptr) return nullptr;
-    ScreenToClient(shown, &at);
-    const ui::Control* drawn = win32ui::drawnControlAt(*met, at);
-    return drawn != nullptr ? drawn : met;
+    POINT onForm = at;
+    ScreenToClient(window_, &onForm);
+    std::optional<Picture> shot;
+    const auto& children = met->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      const ui::Control& drawn = **child;
+      if (drawn.isWindowed() || !onPicture(drawn).contains(onForm.x, onForm.y)) continue;
+      if (!shot) shot = picture();
+      if (inkOf(*shot, drawn).drawn()) return &drawn;
+    }
+    return met;
   }
   // The cursor the window under the pointer sets as the system asks it to.
   Cursor cursorOver(const ui::Control& at, int x, int y) override {
@@ -218,6 +252,69 @@ class Win32Driver final : public Driver {
  private:
   static POINT onScreen(const ui::Control& c, int x, int y) { return screenPointOf(c, x, y); }
 
+  // A window where the system places it; a drawn control where the accessibility layer does.
+  ui::Rect onPicture(const ui::Control& control) override {
+    RECT r;
+    if (&control == form_) {
+      GetClientRect(window_, &r);
+      return {0, 0, r.right, r.bottom};
+    }
+    if (control.isWindowed()) {
+      GetWindowRect(win32ui::windowOf(control), &r);
+    } else {
+      const ui::Rect at = element(control).location();
+      r = {at.left, at.top, at.right(), at.bottom()};
+    }
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+  // A drawn control's element in its parent's client object, found once.
+  const accessible::Element& element(const ui::Control& drawn) {
+    auto found = elements_.find(&drawn);
+    if (found == elements_.end()) {
+      found = elements_.emplace(&drawn, accessible::elementOf(drawn)).first;
+    }
+    return found->second;
+  }
+  bool windowShown(const ui::Control& control) override {
+    const ui::Control& windowed = control.isWindowed() ? control : *control.Parent();
+    return IsWindowVisible(win32ui::windowOf(windowed)) != FALSE;
+  }
+  // The head and the logo too: the parent's window paints them.
+  bool seenByInk(const ui::Control& control) const override { return !control.isWindowed(); }
+  // The text drawn afresh in the font, black on white, as a label draws it.
+  static Ink rendered(const std::wstring& text, const ui::Font& font, int width, int height) {
+    const win32ui::GdiObject<HFONT> drawnWith = win32ui::createFont(font);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    const win32ui::GdiObject<HBITMAP> bitmap(
+        CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    {
+      const win32ui::Selected into(memory, bitmap.get());
+      const win32ui::Selected in(memory, drawnWith.get());
+      RECT all{0, 0, width, height};
+      FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      SetBkMode(memory, TRANSPARENT);
+      SetTextColor(memory, RGB(0, 0, 0));
+      DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+      GdiFlush();
+    }
+    DeleteDC(memory);
+    Picture picture{width, height, {}};
+    const auto* pixel = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < width * height; ++i) {
+      picture.pixels.push_back({static_cast<int>((pixel[i] >> 16) & 0xFF),
+                                static_cast<int>((pixel[i] >> 8) & 0xFF),
+                                static_cast<int>(pixel[i] & 0xFF)});
+    }
+    return Ink(picture, {0, 0, width, height}, {255, 255, 255});
+  }
+
   // Two presses of one button close together in a row would make a double click.
   void startAfresh(Button button, POINT screen) {
     if (last_ && last_->button == button &&
@@ -236,6 +333,7 @@ class Win32Driver final : public Driver {
     POINT at;
   };
   std::optional<Click> last_;
+  std::map<const ui::Control*, accessible::Element> elements_;
 };
 
 }  // namespace

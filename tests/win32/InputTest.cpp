@@ -63,7 +63,7 @@ TEST_F(InputTest, AFailedSoundStartShowsOneErrorDialogThatOkEscAndTheCloseBoxClo
                       DialogWatcher::Answer::CloseBox}) {
     SCOPED_TRACE(static_cast<int>(answer));
     bool nameShownMeanwhile = false;
-    DialogWatcher watcher(answer, [&] { nameShownMeanwhile = shownOnScreen(*form->LLNoga); });
+    DialogWatcher watcher(answer, [&] { nameShownMeanwhile = driver_->shown(*form->LLNoga); });
     pressAndRelease(Button::Left, onScreen("BLNoga", 20, 100));
     pumpFor(200);
     ASSERT_EQ(watcher.seen().size(), 1u);
@@ -75,7 +75,7 @@ TEST_F(InputTest, AFailedSoundStartShowsOneErrorDialogThatOkEscAndTheCloseBoxClo
     EXPECT_TRUE(box.okButton);
     EXPECT_FALSE(box.cancelButton);
     EXPECT_TRUE(nameShownMeanwhile);
-    EXPECT_TRUE(shownOnScreen(*form->LLNoga));
+    EXPECT_TRUE(driver_->shown(*form->LLNoga));
     EXPECT_TRUE(IsWindowEnabled(formWindow)) << "the dialog is closed";
   }
   EXPECT_EQ(sounds, (Names{"noga", "noga", "noga"}));

@@ -158,32 +158,6 @@ std::wstring className(HWND window) {
   return name;
 }
 
-namespace {
-
-// What a drawn control's parent painted of it, its pending paint done first.
-win32ui::Painted paintedNow(const ui::Control& drawn) {
-  UpdateWindow(win32ui::windowOf(*drawn.Parent()));
-  return win32ui::paintedOf(drawn);
-}
-
-}  // namespace
-
-bool shownOnScreen(const ui::Control& control) {
-  if (control.isWindowed()) return IsWindowVisible(win32ui::windowOf(control)) != FALSE;
-  return paintedNow(control).shown &&
-         IsWindowVisible(win32ui::windowOf(*control.Parent())) != FALSE;
-}
-
-std::wstring captionOnScreen(const ui::Control& control) {
-  if (control.isWindowed()) return windowText(win32ui::windowOf(control));
-  return paintedNow(control).text;
-}
-
-ui::Rect drawnBoundsOnScreen(const ui::Control& drawn) {
-  const win32ui::Painted painted = paintedNow(drawn);
-  return painted.shown ? painted.bounds : win32ui::shownBounds(drawn);
-}
-
 DialogWatcher* DialogWatcher::active_ = nullptr;
 
 DialogWatcher::DialogWatcher(Answer answer, std::function<void()> whileShown)
@@ -296,26 +270,26 @@ POINT Win32Form::onScreen(std::string_view name, int x, int y) const {
   return screenPointOf(control(name), x, y);
 }
 
+// Painted at once, without handling the thread's other messages, and read
+// back from the window's own device context, its child windows' pixels with it.
 Pixels::Pixels(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  pumpFor(100);
+  GdiFlush();
   RECT client;
   GetClientRect(window, &client);
   width_ = client.right;
   height_ = client.bottom;
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
   BITMAPINFO info{};
   info.bmiHeader = {sizeof info.bmiHeader, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
+  HDC shown = GetDCEx(window, nullptr, DCX_CACHE);
+  HBITMAP bitmap = CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(shown);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY);
+  BitBlt(memory, 0, 0, width_, height_, shown, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(window, shown);
   const auto* first = static_cast<const std::uint32_t*>(bits);
   bits_.assign(first, first + static_cast<std::size_t>(width_) * height_);
   DeleteObject(bitmap);
@@ -334,9 +308,12 @@ POINT screenPointOf(const ui::Control& c, int x, int y) {
 }
 
 std::vector<std::string> Win32Form::visibleNames() const {
+  std::vector<const ui::Control*> labels;
+  for (std::string_view n : partNameLabels()) labels.push_back(&control(n));
+  const std::vector<bool> shown = driver_->shown(labels);
   std::vector<std::string> names;
-  for (std::string_view n : partNameLabels()) {
-    if (shownOnScreen(control(n))) names.emplace_back(n);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (shown[i]) names.push_back(labels[i]->Name());
   }
   return names;
 }

@@ -66,15 +66,6 @@ class Pixels {
 std::wstring windowText(HWND window);
 std::wstring className(HWND window);
 
-// What the screen shows of a control, once its window has painted what was
-// pending: for a control with a window of its own, the window's state; for a
-// drawn one, what its parent's window last painted of it.
-bool shownOnScreen(const ui::Control& control);
-std::wstring captionOnScreen(const ui::Control& control);
-// Where a drawn control was last painted; where its peer would paint it while
-// it is not on the screen.
-ui::Rect drawnBoundsOnScreen(const ui::Control& drawn);
-
 // Answers the message boxes the test thread shows while the watcher lives.
 class DialogWatcher {
  public:
@@ -125,7 +116,7 @@ class Win32Form : public ::testing::Test {
   HWND window(std::string_view name) const;
   // A point of a control, given in its own coordinates, on the screen.
   POINT onScreen(std::string_view name, int x, int y) const;
-  // The names of the body-part labels that are visible.
+  // The names of the body-part labels that the screen shows.
   std::vector<std::string> visibleNames() const;
   // Records the recordings asked for instead of playing them.
   void recordSounds();

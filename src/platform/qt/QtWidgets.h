@@ -159,7 +159,6 @@ class LabelWidget final : public InputWidget<QLabel> {
  public:
   LabelWidget(ui::Control& control, QWidget* parent);
   void showName(bool shown);
-  bool nameShown() const { return shown_; }
   // Sizes the label to its text; while hidden, once it is next shown.
   void fitToText();
 

@@ -27,12 +27,9 @@ mergeInto(LibraryManager.library, {
     touched: function() {
       return WebPage.touching > 0;
     },
-    // The element of the window itself, and the control a press holds (0: none).
+    // The element of the window itself.
     form: function() {
       return WebPage.root;
-    },
-    holding: function() {
-      return WebPage.held;
     },
     // The last touch's press, for the second of a double tap: where and when.
     lastTap: null,

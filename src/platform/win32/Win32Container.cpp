@@ -205,12 +205,7 @@ void ContainerPeer::paint(HDC dc, const RECT& area) {
   for (const auto& child : control().children()) {
     if (child->isWindowed()) continue;
     auto* graphic = dynamic_cast<GraphicPeer*>(child->peer());
-    if (graphic == nullptr) continue;
-    if (child->Visible()) {
-      graphic->paint(dc);
-    } else {
-      graphic->paintedOver(dc);
-    }
+    if (graphic != nullptr && child->Visible()) graphic->paint(dc);
   }
 }
 

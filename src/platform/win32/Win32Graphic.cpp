@@ -86,34 +86,24 @@ void GraphicPeer::showShape() {
   invalidate();
 }
 
-void GraphicPeer::paint(HDC dc) {
-  const RECT place = toRECT(shown_);
-  // Only what lies in the area being painted changes on the screen.
-  const bool reached = RectVisible(dc, &place) != FALSE;
-  Painted drawn;
+void GraphicPeer::paint(HDC dc) const {
   switch (control().kind()) {
     case ui::ControlKind::Label:
-      drawn = paintLabel(dc);
+      paintLabel(dc);
       break;
     case ui::ControlKind::Shape:
-      drawn = paintShape(dc);
+      paintShape(dc);
       break;
     case ui::ControlKind::Image:
-      drawn = paintImage(dc);
+      paintImage(dc);
       break;
     default:
-      return;
+      break;
   }
-  if (reached) painted_ = std::move(drawn);
-}
-
-void GraphicPeer::paintedOver(HDC dc) {
-  const RECT place = toRECT(painted_.bounds);
-  if (painted_.shown && RectVisible(dc, &place)) painted_ = {};
 }
 
 // One line, left aligned, on whatever lies beneath.
-Painted GraphicPeer::paintLabel(HDC dc) const {
+void GraphicPeer::paintLabel(HDC dc) const {
   const std::wstring text = widen(control().Caption());
   const Selected font(dc, font_.get());
   SetBkMode(dc, TRANSPARENT);
@@ -121,11 +111,10 @@ Painted GraphicPeer::paintLabel(HDC dc) const {
   RECT r = toRECT(shown_);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-  return {true, text, {r.left, r.top, r.right - r.left, r.bottom - r.top}};
 }
 
 // The outline of the pen's width lies inside the bounds, as the shared rule insets it.
-Painted GraphicPeer::paintShape(HDC dc) const {
+void GraphicPeer::paintShape(HDC dc) const {
   const auto& shape = static_cast<const ui::Shape&>(control());
   const ui::Outline outline = ui::shapeOutline(shape, shown_.width, shown_.height);
   const GdiObject<HPEN> pen(CreatePen(PS_SOLID, outline.pen, colorRef(shape.PenColor())));
@@ -139,19 +128,17 @@ Painted GraphicPeer::paintShape(HDC dc) const {
   } else {
     Rectangle(dc, left, top, left + e.width, top + e.height);
   }
-  return {true, L"", shown_};
 }
 
-Painted GraphicPeer::paintImage(HDC dc) const {
+void GraphicPeer::paintImage(HDC dc) const {
   const auto& image = static_cast<const ui::Image&>(control());
-  if (picture_.empty()) return {};
+  if (picture_.empty()) return;
   const ui::Rect r =
       ui::pictureBounds(image, picture_.width(), picture_.height(), shown_.width, shown_.height);
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, shown_.left, shown_.top, shown_.right(), shown_.bottom());
   picture_.draw(dc, toRECT({shown_.left + r.left, shown_.top + r.top, r.width, r.height}));
   RestoreDC(dc, saved);
-  return {true, L"", shown_};
 }
 
 }  // namespace win32ui

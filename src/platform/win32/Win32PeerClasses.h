@@ -189,10 +189,7 @@ class GraphicPeer final : public Peer {
 
   ui::Rect shownBounds() const override { return shown_; }
   HFONT font() const override { return font_.get(); }
-  void paint(HDC dc);
-  // The parent's window painted its place without it, as once it is hidden.
-  void paintedOver(HDC dc);
-  const Painted& painted() const { return painted_; }
+  void paint(HDC dc) const;
 
  private:
   void showVisible(bool visible) override;
@@ -207,15 +204,13 @@ class GraphicPeer final : public Peer {
   void invalidate() const;
   // Paints its old place and, measured again, its new one.
   void remeasure();
-  // Each paints the control and tells what it drew.
-  Painted paintLabel(HDC dc) const;
-  Painted paintShape(HDC dc) const;
-  Painted paintImage(HDC dc) const;
+  void paintLabel(HDC dc) const;
+  void paintShape(HDC dc) const;
+  void paintImage(HDC dc) const;
 
   ui::Rect shown_;
   GdiObject<HFONT> font_;
   Picture picture_;
-  Painted painted_;
 };
 
 }  // namespace win32ui

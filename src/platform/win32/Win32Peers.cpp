@@ -46,11 +46,6 @@ ui::Rect shownBounds(const ui::Control& control) {
   return peer != nullptr ? peer->shownBounds() : control.BoundsRect();
 }
 
-Painted paintedOf(const ui::Control& control) {
-  const auto* graphic = dynamic_cast<const GraphicPeer*>(control.peer());
-  return graphic != nullptr ? graphic->painted() : Painted{};
-}
-
 HFONT fontOf(const ui::Control& control) {
   const Peer* peer = peerOf(control);
   return peer != nullptr ? peer->font() : nullptr;

@@ -8,8 +8,8 @@
 #include "ui/Control.h"
 
 // What the rest of the back end and its tests may ask of the peers: the window
-// classes, the window that shows a control, what a drawn control last painted,
-// and making a control's peer. The classes behind it are in Win32PeerClasses.h.
+// classes, the window that shows a control, and making a control's peer. The
+// classes behind it are in Win32PeerClasses.h.
 namespace win32ui {
 
 class Win32Platform;
@@ -34,16 +34,6 @@ ui::Control* drawnControlAt(const ui::Control& parent, POINT at);
 // Where a control shows, in its parent's client coordinates; a label is as
 // large as its text.
 ui::Rect shownBounds(const ui::Control& control);
-
-// What the last paint of its parent's window left of a drawn control (a label,
-// the shape or the image) on the screen: whether it is there, the text drawn and
-// where. Nothing is there of a windowed control.
-struct Painted {
-  bool shown = false;
-  std::wstring text;
-  ui::Rect bounds;
-};
-Painted paintedOf(const ui::Control& control);
 
 // The font a control's text is drawn with; nullptr for a control without text.
 HFONT fontOf(const ui::Control& control);

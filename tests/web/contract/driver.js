@@ -79,6 +79,25 @@ mergeInto(LibraryManager.library, {
         p.x = at.x;
         p.y = at.y;
       });
+      // A drawn text rendered afresh: a twin of its element, black on white
+      // above everything else in its place, in the screenshot in its stead.
+      var twin = null;
+      if (request.op === 'rendered') {
+        var shown = ContractPage.element(request.element);
+        // It keeps its element's number, and so its style, for the screenshot's while.
+        twin = shown.cloneNode(true);
+        twin.style.visibility = 'visible';
+        twin.style.color = 'rgb(0, 0, 0)';
+        twin.style.backgroundColor = 'rgb(255, 255, 255)';
+        // White around it too, where a scaled edge pixel takes some of what is next to it.
+        twin.style.boxShadow = '0 0 0 2px rgb(255, 255, 255)';
+        twin.style.zIndex = '1000';
+        twin.style.pointerEvents = 'none';
+        twin.setAttribute('aria-hidden', 'true');
+        shown.after(twin);
+        await ContractPage.frame();
+        request = {op: 'screenshot'};
+      }
       if (request.op === 'screenshot') {
         var box = ContractPage.root().getBoundingClientRect();
         request.clip = {x: box.left, y: box.top, width: box.width, height: box.height};
@@ -92,7 +111,12 @@ mergeInto(LibraryManager.library, {
         ContractPage.answer = '';
         return 0;
       }
-      var answer = await window.cialoDriver(request);
+      var answer;
+      try {
+        answer = await window.cialoDriver(request);
+      } finally {
+        if (twin) twin.remove();
+      }
       if (request.op === 'screenshot') {
         var root = ContractPage.root();
         var image = await ContractPage.decode(answer, root.offsetWidth, root.offsetHeight);
@@ -122,17 +146,23 @@ mergeInto(LibraryManager.library, {
           return [box.left - parent.left, box.top - parent.top, box.width, box.height]
               .map(function(v) { return Math.round(v / scale); }).join(' ');
         }
+        // Where an element, or the check box's box, lies on the screenshot:
+        // in the window's own pixels from its top left.
+        case 'box':
+        case 'mark': {
+          var box = (what === 'mark' ? element.firstChild : element).getBoundingClientRect();
+          var scale = ContractPage.scale();
+          return [box.left - origin.left, box.top - origin.top, box.width, box.height]
+              .map(function(v) { return Math.round(v / scale); }).join(' ');
+        }
         case 'caption':
           return element === root ? document.title : element.innerText;
-        // The pushed look page.js gives a held button, which cialo.css draws.
-        case 'pressed':
-          return element.classList.contains('pushed') ? '1' : '0';
-        // No element keeps a pointer, and the page holds no control for a press.
+        // No element keeps a pointer.
         case 'free': {
           var captured = Array.from(document.querySelectorAll('*')).some(function(e) {
             return Array.from(ContractPage.pointers).some(function(p) { return e.hasPointerCapture(p); });
           });
-          return !captured && !WebPage.holding() ? '1' : '0';
+          return !captured ? '1' : '0';
         }
         case 'dialogs':
           return String(ContractPage.dialogs);
