@@ -267,7 +267,8 @@ TEST_F(AccessibleDrawnControls, PressingTheHeadNamesIt) {
   EXPECT_TRUE(visibleNames().empty()) << "not yet: the caller gets its answer first";
   ASSERT_TRUE(pumpUntil([&] { return !visibleNames().empty(); }));
   EXPECT_EQ(visibleNames(), std::vector<std::string>{"LGlowa"});
-  EXPECT_EQ(sounds, std::vector<std::string>{"glowa"});
+  EXPECT_TRUE(pumpUntil([&] { return !sounds.empty(); }));
+  EXPECT_EQ(sounds.names(), std::vector<std::string>{"glowa"});
   EXPECT_EQ(name.state() & STATE_SYSTEM_INVISIBLE, 0);
 
   // A name label has no action; it does nothing.
@@ -561,7 +562,7 @@ TEST_F(AccessibleParts, PressNamesEachPartOnTheScreenAndStartsItsRecording) {
     EXPECT_EQ(name, widen(ui::accessibleName(control(p.control))));
     ASSERT_EQ(pressed, S_OK);
     ASSERT_TRUE(pumpUntil([&] { return !sounds.empty(); }));
-    EXPECT_EQ(sounds, Names{p.recording});
+    EXPECT_EQ(sounds.names(), Names{p.recording});
     if (p.label != nullptr) {
       EXPECT_EQ(visibleNames(), Names{p.label});
       EXPECT_GT(lettersOf(p.label), lettersBefore + 30) << "its name drawn where it shows";
@@ -589,7 +590,7 @@ TEST_F(AccessibleParts, APressDoesNothingWhileAModalDialogIsUp) {
     pressed = arm->accDoDefaultAction(id(CHILDID_SELF));
     // The press's turn comes while the dialog is up.
     pumpFor(200);
-    soundsMeanwhile = sounds;
+    soundsMeanwhile = sounds.names();
     shownMeanwhile = visibleNames();
   });
   ASSERT_EQ(neck->accDoDefaultAction(id(CHILDID_SELF)), S_OK);
@@ -599,13 +600,13 @@ TEST_F(AccessibleParts, APressDoesNothingWhileAModalDialogIsUp) {
   EXPECT_EQ(pressed, S_OK) << "the reader is answered";
   EXPECT_EQ(soundsMeanwhile, Names{"szyja"});
   EXPECT_EQ(shownMeanwhile, Names{"LSzyja"});
-  EXPECT_EQ(sounds, Names{"szyja"}) << "nor later, once the dialog closed";
+  EXPECT_EQ(sounds.names(), Names{"szyja"}) << "nor later, once the dialog closed";
   EXPECT_EQ(visibleNames(), Names{"LSzyja"});
   EXPECT_EQ(watcher.seen().size(), 1u);
 
   ASSERT_EQ(arm->accDoDefaultAction(id(CHILDID_SELF)), S_OK);
   ASSERT_TRUE(pumpUntil([&] { return sounds.size() == 2; }));
-  EXPECT_EQ(sounds, (Names{"szyja", "reka"})) << "after the dialog a press works again";
+  EXPECT_EQ(sounds.names(), (Names{"szyja", "reka"})) << "after the dialog a press works again";
   EXPECT_EQ(visibleNames(), Names{"LLReka"});
 }
 

@@ -31,7 +31,8 @@ TEST_F(InputTest, EachPartStartsItsRecordingWhileTheVoiceIsOn) {
     SCOPED_TRACE(c.control);
     sounds.clear();
     pressAndRelease(Button::Right, onScreen(c.control, c.at.x, c.at.y));
-    EXPECT_EQ(sounds, Names{c.recording});
+    EXPECT_TRUE(pumpUntil([&] { return !sounds.empty(); }));
+    EXPECT_EQ(sounds.names(), Names{c.recording});
   }
   form->CBGlos->SetChecked(false);
   sounds.clear();
@@ -78,7 +79,7 @@ TEST_F(InputTest, AFailedSoundStartShowsOneErrorDialogThatOkEscAndTheCloseBoxClo
     EXPECT_TRUE(driver_->shown(*form->LLNoga));
     EXPECT_TRUE(IsWindowEnabled(formWindow)) << "the dialog is closed";
   }
-  EXPECT_EQ(sounds, (Names{"noga", "noga", "noga"}));
+  EXPECT_EQ(sounds.names(), (Names{"noga", "noga", "noga"}));
 }
 
 TEST_F(InputTest, AnErrorInAHandlerShowsTheErrorBoxAndOkGoesOn) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,30 @@ std::unique_ptr<Driver> startWin32Driver(core::DebugLog log);
 
 // The real window on the Win32 back end, started by the contract's driver:
 // shown as the program shows it and given the keyboard.
+// The recordings the program asked for, from whichever thread asked: the
+// sound service is called off the window's thread.
+class AskedSounds {
+ public:
+  void push_back(std::string name) {
+    std::lock_guard lock(mutex_);
+    names_.push_back(std::move(name));
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    names_.clear();
+  }
+  std::vector<std::string> names() const {
+    std::lock_guard lock(mutex_);
+    return names_;
+  }
+  std::size_t size() const { return names().size(); }
+  bool empty() const { return size() == 0; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> names_;
+};
+
 class Win32Form : public ::testing::Test {
  protected:
   explicit Win32Form(core::DebugLog log = core::DebugLog());
@@ -125,5 +150,5 @@ class Win32Form : public ::testing::Test {
   std::unique_ptr<contract::Driver> driver_;
   TForm1* form = nullptr;
   HWND formWindow = nullptr;
-  std::vector<std::string> sounds;
+  AskedSounds sounds;
 };
