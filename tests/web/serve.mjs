@@ -20,8 +20,9 @@ const TYPES = {
 };
 
 // Starts serving `folder` on 127.0.0.1; resolves to {url, server, requests},
-// where requests counts what was asked of the server by path.
-export function serve(folder, port = 0, {lastModified = false} = {}) {
+// where requests counts what was asked of the server by path. `types` gives
+// some files' endings another type, as a server that knows them not would.
+export function serve(folder, port = 0, {lastModified = false, types = {}} = {}) {
   const root = resolve(folder);
   const requests = new Map();
   const server = createServer(async (request, response) => {
@@ -34,7 +35,7 @@ export function serve(folder, port = 0, {lastModified = false} = {}) {
     }
     try {
       const body = await readFile(file);
-      const type = {'Content-Type': TYPES[extname(file)] || 'application/octet-stream'};
+      const type = {'Content-Type': types[extname(file)] || TYPES[extname(file)] || 'application/octet-stream'};
       if (!lastModified) {
         response.writeHead(200, {...type, 'Cache-Control': 'no-store'});
         response.end(body);

@@ -8,7 +8,7 @@ add_custom_command(TARGET cialo POST_BUILD
   COMMENT "Laying out the page"
   VERBATIM)
 # A change of the page's own files lays it out again, as one of the script's does.
-set_property(TARGET cialo APPEND PROPERTY LINK_DEPENDS ${CIALO_WEB_LIBRARIES}
+set_property(TARGET cialo APPEND PROPERTY LINK_DEPENDS ${CIALO_WEB_LIBRARIES} ${CMAKE_CURRENT_LIST_DIR}/start.js
   ${site_dir}/index.html ${site_dir}/cialo.css ${site_dir}/manifest.webmanifest
   ${site_dir}/service-worker.js ${CMAKE_CURRENT_LIST_DIR}/lay-out-site.cmake)
 

@@ -9,6 +9,8 @@ void web_destroy(int id);
 void web_set_name(int id, const char* controlName, const char* accessibleName, int role);
 void web_set_title(const char* text);
 void web_set_bounds(int id, int left, int top, int width, int height);
+// A control shown or hidden in its place; the form, like a window, is laid out
+// only while it is shown.
 void web_set_visible(int id, int visible);
 // The control is windowed (ui::Control::isWindowed): a box of its own above the
 // drawn controls of its parent.

@@ -74,10 +74,7 @@ class DomPeer final : public ui::PeerBase {
   }
 
  private:
-  // The form is the page itself, always shown.
-  void showVisible(bool visible) override {
-    if (control().kind() != ui::ControlKind::Form) web_set_visible(id_, visible);
-  }
+  void showVisible(bool visible) override { web_set_visible(id_, visible); }
 
   void showCursor(ui::Cursor cursor) override {
     web_set_cursor(id_, cursor == ui::Cursor::HandPoint);

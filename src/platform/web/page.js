@@ -16,6 +16,10 @@ mergeInto(LibraryManager.library, {
     measured: {},
     lineHeights: {},
     ruler: null,
+    // The check box's box, measured once.
+    checkBox: null,
+    // What takes the focus as the form shows, given while it was not shown yet.
+    pendingFocus: null,
     ended: false,
     hover: 0,
     // The control a press holds (0: none), as the program told it.
@@ -282,13 +286,18 @@ mergeInto(LibraryManager.library, {
     if (kind === Kind.Form) {
       element = document.getElementById('cialo') || document.body.appendChild(document.createElement('main'));
       element.textContent = '';
+      // Like a window, the form shows once the program shows it; until then
+      // the page lays out nothing of it.
+      element.hidden = true;
       if (WebPage.root !== element) WebPage.listen(element);
       WebPage.root = element;
     } else {
       element = document.createElement(kinds[kind][0]);
       if (kind === Kind.Button) element.type = 'button';
       if (kind === Kind.Shape) {
-        element.innerHTML = '<svg xmlns="http://www.w3.org/2000/svg" aria-hidden="true"></svg>';
+        var svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+        svg.setAttribute('aria-hidden', 'true');
+        element.appendChild(svg);
       }
       if (kind === Kind.CheckBox) {
         var box = document.createElement('input');
@@ -359,7 +368,15 @@ mergeInto(LibraryManager.library, {
 
   web_set_visible__deps: ['$WebPage'],
   web_set_visible: function(id, visible) {
-    WebPage.elements[id].style.visibility = visible ? '' : 'hidden';
+    var element = WebPage.elements[id];
+    if (element !== WebPage.root) {
+      element.style.visibility = visible ? '' : 'hidden';
+      return;
+    }
+    element.hidden = !visible;
+    var focus = WebPage.pendingFocus;
+    WebPage.pendingFocus = null;
+    if (visible && focus && focus.isConnected) focus.focus({preventScroll: true});
   },
 
   web_mark_windowed__deps: ['$WebPage'],
@@ -419,7 +436,12 @@ mergeInto(LibraryManager.library, {
   web_focus: function(id) {
     var element = WebPage.elements[id];
     if (!element) return;
-    (element.tagName === 'LABEL' ? element.firstChild : element).focus({preventScroll: true});
+    var target = element.tagName === 'LABEL' ? element.firstChild : element;
+    if (WebPage.root && WebPage.root.hidden) {
+      WebPage.pendingFocus = target;
+    } else {
+      target.focus({preventScroll: true});
+    }
   },
 
   web_set_pressed__deps: ['$WebPage'],
@@ -430,9 +452,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // The width and height of a control's one line of text, in whole CSS pixels;
-  // for a check box also its box's and the gap before the text.
-  // Each text is laid out once for its font: measuring lays out the whole page,
-  // and a control measures its text again at each change of its bounds.
+  // for a check box also its box's and the gap before the text. The width
+  // comes from a canvas, which lays out nothing; a line's height and the
+  // check box's box from probes of their own, once for each font, beside the
+  // form: a form not shown yet cannot be measured, and one shown would be
+  // laid out whole at each probe. A control measures its text again at each
+  // change of its bounds, from the sizes kept here.
   web_measure__deps: ['$WebPage'],
   web_measure: function(id, out) {
     var element = WebPage.elements[id];
@@ -442,28 +467,39 @@ mergeInto(LibraryManager.library, {
                style.textDecoration, text.textContent].join('\n');
     var sizes = WebPage.measured[key];
     if (!sizes) {
-      // The width from a canvas, which lays out nothing; the height of a line
-      // once for each font, from the page.
       var font = getComputedStyle(text).font;
       var ruler = WebPage.ruler || (WebPage.ruler = document.createElement('canvas').getContext('2d'));
       ruler.font = font;
+      var probe = function(made, read) {
+        made.style.position = 'absolute';
+        made.style.visibility = 'hidden';
+        document.body.appendChild(made);
+        var value = read(made);
+        made.remove();
+        return value;
+      };
       var height = WebPage.lineHeights[font];
       if (height === undefined) {
-        var probe = document.createElement('span');
-        probe.textContent = '\u200b';
-        probe.style.font = font;
-        probe.style.whiteSpace = 'pre';
-        probe.style.position = 'absolute';
-        probe.style.visibility = 'hidden';
-        document.body.appendChild(probe);
-        height = WebPage.lineHeights[font] = Math.ceil(probe.getBoundingClientRect().height);
-        probe.remove();
+        var line = document.createElement('span');
+        line.textContent = '\u200b';
+        line.style.font = font;
+        line.style.whiteSpace = 'pre';
+        height = WebPage.lineHeights[font] = Math.ceil(probe(line, function(made) {
+          return made.getBoundingClientRect().height;
+        }));
       }
       sizes = [Math.ceil(ruler.measureText(text.textContent).width), height];
       if (element.tagName === 'LABEL') {
-        // In the form's own pixels, whatever the scale it is shown at.
-        var mark = element.firstChild;
-        sizes.push(mark.offsetWidth, mark.offsetHeight, 4);
+        if (!WebPage.checkBox) {
+          // The page's own check box, styled as the form's are.
+          var checkBox = element.cloneNode(false);
+          checkBox.removeAttribute('data-control');
+          checkBox.appendChild(element.firstChild.cloneNode(false));
+          WebPage.checkBox = probe(checkBox, function(made) {
+            return [made.firstChild.offsetWidth, made.firstChild.offsetHeight];
+          });
+        }
+        sizes.push(WebPage.checkBox[0], WebPage.checkBox[1], 4);
       }
       WebPage.measured[key] = sizes;
     }
@@ -480,19 +516,31 @@ mergeInto(LibraryManager.library, {
     var x0 = left - Math.floor(pen / 2) + pen / 2, y0 = top - Math.floor(pen / 2) + pen / 2;
     var x1 = right + Math.floor((pen - 1) / 2) - pen / 2;
     var y1 = bottom + Math.floor((pen - 1) / 2) - pen / 2;
-    var shape = ellipse
-        ? '<ellipse cx="' + (x0 + x1) / 2 + '" cy="' + (y0 + y1) / 2 + '" rx="' + (x1 - x0) / 2 +
-              '" ry="' + (y1 - y0) / 2 + '"'
-        : '<rect x="' + x0 + '" y="' + y0 + '" width="' + (x1 - x0) + '" height="' + (y1 - y0) + '"';
-    svg.innerHTML = shape + ' fill="' + UTF8ToString(fill) + '" stroke="' + UTF8ToString(stroke) +
-                    '" stroke-width="' + pen + '"/>';
+    var kind = ellipse ? 'ellipse' : 'rect';
+    var shape = svg.firstChild;
+    if (!shape || shape.localName !== kind) {
+      shape = document.createElementNS('http://www.w3.org/2000/svg', kind);
+      svg.replaceChildren(shape);
+    }
+    var place = ellipse
+        ? {cx: (x0 + x1) / 2, cy: (y0 + y1) / 2, rx: (x1 - x0) / 2, ry: (y1 - y0) / 2}
+        : {x: x0, y: y0, width: x1 - x0, height: y1 - y0};
+    place.fill = UTF8ToString(fill);
+    place.stroke = UTF8ToString(stroke);
+    place['stroke-width'] = pen;
+    for (var name in place) shape.setAttribute(name, place[name]);
   },
 
   web_set_picture__deps: ['$WebPage'],
   web_set_picture: function(id, bytes, length, left, top, width, height) {
     var img = WebPage.elements[id].firstChild;
     if (!img.src) {
-      img.src = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + length)], {type: 'image/png'}));
+      // A data address: a blob's would be registered with the browser first.
+      var binary = '';
+      for (var i = 0; i < length; i += 8192) {
+        binary += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(i + 8192, length)));
+      }
+      img.src = 'data:image/png;base64,' + btoa(binary);
     }
     img.style.left = left + 'px';
     img.style.top = top + 'px';

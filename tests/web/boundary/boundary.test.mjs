@@ -12,13 +12,15 @@ import {test} from 'node:test';
 const SOURCE = process.env.CIALO_SOURCE;
 const PLATFORM = join(SOURCE, 'src/platform');
 const WEB = join(PLATFORM, 'web');
-const SCRIPTS = ['web/page.js', 'web/dialogs.js', 'services/web/audio.js', 'services/web/tab.js'];
+const SCRIPTS = ['web/page.js', 'web/dialogs.js', 'services/web/audio.js', 'services/web/tab.js',
+                 'services/web/console.js'];
 
-// A library file's entries, as Emscripten's mergeInto takes them.
+// A library file's entries, as Emscripten's mergeInto takes them; the values
+// its preprocessor puts in ({{{ cDefine('ENOENT') }}}) read as a number.
 function library(text) {
   const entries = {};
-  new Function('mergeInto', 'LibraryManager', text)((_, added) => Object.assign(entries, added),
-                                                      {library: {}});
+  new Function('mergeInto', 'LibraryManager', text.replace(/\{\{\{.*?\}\}\}/g, '0'))(
+      (_, added) => Object.assign(entries, added), {library: {}});
   return entries;
 }
 

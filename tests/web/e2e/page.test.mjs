@@ -65,6 +65,20 @@ describe('the first frame', () => {
     if (SCREENSHOTS) await page.screenshot({path: `${SCREENSHOTS}/screenshot-web.png`});
     await context.close();
   });
+
+  test('starts also from a server that does not call its module WebAssembly', async () => {
+    const plain = await serve(SITE, 0, {types: {'.wasm': 'application/octet-stream'}});
+    try {
+      const {page, context} = await openPage(browser, plain.url);
+      assert.deepEqual(await shownBox(page, 'BSzyja'), {left: 304, top: 119, width: 33, height: 25});
+      assert.equal(await page.evaluate(() => document.activeElement.closest('[data-name]')?.dataset.name),
+                   'BSzyja', 'the focus the program gave before the window showed');
+      await context.close();
+    } finally {
+      plain.server.closeAllConnections();
+      plain.server.close();
+    }
+  });
 });
 
 describe('pressing the figure', () => {
