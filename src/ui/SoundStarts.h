@@ -52,8 +52,8 @@ class SoundHost {
 // The one rule for a press's sound on every back end: a slow start is not a
 // failure. The press waits for the answer one frame at most (not at all while
 // an earlier start has yet to be answered, nor within a frame of the last
-// press); a start answered
-// later plays when it starts and is never stopped for being late. `refused`
+// press); a start answered later plays when it starts and is never stopped
+// for being late. `refused`
 // runs on the window's thread once for the press, only when the system refused
 // the start or has not answered within kSoundGivesUpAfter (a start that then
 // answers after all is stopped, as the press was told it failed). A newer start
