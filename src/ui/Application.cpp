@@ -80,10 +80,9 @@ void Application::handleException(std::exception_ptr error) {
     for (const auto& frame : trace) DebugLn("  " + frame);
 
     if (!dialogs_->errorBoxUp) {
-      Platform& platform = platform_;
       platform_.errorBox(title_, errorBoxText(message),
                          [showing = std::make_shared<ShowingModal>(dialogs_, true),
-                          &platform](ErrorBoxAnswer answer) mutable {
+                          &platform = platform_](ErrorBoxAnswer answer) mutable {
                            showing.reset();
                            if (answer != ErrorBoxAnswer::Ok) platform.terminate(0);
                          });
