@@ -109,10 +109,11 @@ void DebugLog::line(std::string_view text) {
 
 struct DebugLog::File {
   int descriptor;
+  bool owned = true;  // opened here, rather than a standard stream
 };
 
 void DebugLog::FileCloser::operator()(File* file) const {
-  ::close(file->descriptor);
+  if (file->owned) ::close(file->descriptor);
   delete file;
 }
 
@@ -152,6 +153,16 @@ void DebugLog::line(std::string_view text) {
     // Never blocks: a FIFO without a reader refuses to open (ENXIO) rather than
     // waiting for one, and is tried again with the next line. Not inherited by
     // the programs we start.
+#ifdef __EMSCRIPTEN__
+    // The page has no files: its standard output and error are the browser's
+    // console, which the runtime writes to without a file system.
+    if (path_ == "/dev/stdout" || path_ == "/dev/stderr") {
+      file_.reset(new File{path_ == "/dev/stdout" ? STDOUT_FILENO : STDERR_FILENO, false});
+    } else {
+      unavailable_ = true;
+      return;
+    }
+#else
     const int descriptor =
         ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0) {
@@ -159,6 +170,7 @@ void DebugLog::line(std::string_view text) {
       return;
     }
     file_.reset(new File{descriptor});
+#endif
   }
   std::string whole(text);
   whole += '\n';

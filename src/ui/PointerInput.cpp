@@ -15,6 +15,14 @@ bool PointerInput::pressTakesFocus(const Control& control, MouseButton button) {
 bool PointerInput::press(Control& under, MouseButton button, ShiftState shift, Point at,
                          InputSink& sink) {
   Control& target = pressTarget(under, button);
+  // A toolkit may mark a quick second press on another control, or of another
+  // button, as a double click (Qt 6.8 does): a double click is two presses of
+  // one button on one control.
+  if ((shift & ssDouble) != 0 && (lastPressed_ != &target || lastButton_ != button)) {
+    shift &= ~ShiftState{ssDouble};
+  }
+  lastPressed_ = &target;
+  lastButton_ = button;
   if (pressTakesFocus(target, button) && !sink.giveFocus(target, FocusCause::Pointer)) {
     return false;
   }

@@ -10,7 +10,8 @@ class Application;
 // What a form's mouse input means. A back end forwards each raw press, move
 // and release of the control under the pointer, and shows what this decides:
 // - every press of every button is a mouse-down, each press of a double click
-//   too;
+//   too; a press is the second of a double click only when the one before it
+//   was of the same button on the same control, whatever the toolkit says;
 // - a left press then holds the control, unless it is the second press of a
 //   double click, or the handler hid the control or showed a dialog, which
 //   takes the release for itself;
@@ -61,6 +62,8 @@ class PointerInput {
 
   const Application& application_;
   Control* held_ = nullptr;
+  const Control* lastPressed_ = nullptr;
+  MouseButton lastButton_ = MouseButton::Left;
 };
 
 }  // namespace ui

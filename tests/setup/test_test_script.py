@@ -1,5 +1,6 @@
-"""scripts/test, in a copy of the tree whose set-up, cmake and ctest only say
-what they were asked: every preset runs whatever failed before it, the script
+"""scripts/test, in a copy of the tree whose set-up, cmake, ctest and Debian
+root only say what they were asked: every preset runs whatever failed before
+it, the other release's root runs the Linux and page presets again, the script
 fails at the end naming those that failed, and --busy runs the presets beside
 one busy loop per core, which end with the script however it ends."""
 
@@ -13,6 +14,15 @@ import unittest
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PRESETS = ["default", "clang", "asan", "windows", "windows64", "web", "reproducible"]
+# What the other release's root runs unless told otherwise.
+IN_ROOT = ["default", "web"]
+
+
+def other_release():
+    with open("/etc/os-release") as f:
+        this = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    return "bookworm" if this.get("VERSION_CODENAME") == "trixie" else "trixie"
+
 
 # Logs its arguments; fails where FAIL names the preset; under --busy, first
 # counts the busy loops, waiting a while for as many as COUNT_LOOPS.
@@ -43,6 +53,13 @@ echo "cmake $*" >>"$LOG"
 # cmake --build --preset NAME: the build fails where FAIL_BUILD names it.
 [ "$1" != --build ] || [[ " ${FAIL_BUILD:-} " != *" $3 "* ]]
 """
+# Runs the command where it stands, as the root would run it in the checkout.
+FAKE_ROOT = """#!/usr/bin/env bash
+echo "root $*" >>"$LOG"
+[ "$1" != --minimal ] || shift
+shift
+exec "$@"
+"""
 
 
 def busy_loops_of(tree):
@@ -65,7 +82,9 @@ class TestScriptTest(unittest.TestCase):
         os.makedirs(bin_dir)
         for path, text in ((os.path.join(bin_dir, "ctest"), FAKE_CTEST),
                            (os.path.join(bin_dir, "cmake"), FAKE_CMAKE),
-                           (os.path.join(self.tree, "scripts", "setup"), "#!/bin/sh\n")):
+                           (os.path.join(self.tree, "scripts", "setup"),
+                            "#!/bin/sh\nexit ${SETUP_STATUS:-0}\n"),
+                           (os.path.join(self.tree, "scripts", "debian-root"), FAKE_ROOT)):
             with open(path, "w") as f:
                 f.write(text)
             os.chmod(path, 0o755)
@@ -104,27 +123,66 @@ class TestScriptTest(unittest.TestCase):
     def presets_tested(self):
         return [words[1] for words in self.lines("ctest")]
 
-    def test_every_preset_runs_and_the_failures_are_named_at_the_end(self):
+    def test_every_preset_runs_then_the_other_releases_and_the_failures_are_named_at_the_end(self):
+        other = other_release()
         cases = (
             ({}, 0, []),
-            ({"FAIL": "default"}, 1, ["default"]),
-            ({"FAIL": "asan web"}, 1, ["asan", "web"]),
+            ({"FAIL": "default"}, 1, ["default", other]),
+            ({"FAIL": "asan web"}, 1, ["asan", "web", other]),
             ({"FAIL_BUILD": "windows"}, 1, ["windows (build)"]),
         )
         for env, code, named in cases:
             with self.subTest(env=env):
-                if os.path.exists(self.log):
-                    os.remove(self.log)
                 script = self.script(**env)
                 out, err = script.communicate(timeout=60)
                 self.assertEqual(script.returncode, code, out + err)
                 built = [p for p in PRESETS if p != "windows" or "FAIL_BUILD" not in env]
-                self.assertEqual(self.presets_tested(), built)
+                self.assertEqual(self.presets_tested(), built + IN_ROOT)
+                self.assertEqual(self.lines("root"), [
+                    [other, "scripts/test", "--presets=default,web", "--other-release=none"]])
                 if named:
                     self.assertIn("FAILED after", err)
-                    self.assertIn(": " + " ".join(named) + "\n", err)
+                    self.assertEqual(err.splitlines()[-1].split(": ", 1)[1], " ".join(named))
                 else:
                     self.assertIn("every preset passed", out)
+
+    def test_a_failed_npm_install_fails_only_the_page_and_a_failed_set_up_everything(self):
+        script = self.script(SETUP_STATUS="3")
+        out, err = script.communicate(timeout=60)
+        self.assertEqual(script.returncode, 1, out + err)
+        self.assertEqual(self.presets_tested(),
+                         [p for p in PRESETS if p != "web"] + ["default"])
+        self.assertEqual(err.splitlines()[-1].split(": ", 1)[1],
+                         "web (npm packages) " + other_release())
+        script = self.script(SETUP_STATUS="1")
+        out, err = script.communicate(timeout=60)
+        self.assertEqual(script.returncode, 1, out + err)
+        self.assertFalse(os.path.exists(self.log), "nothing ran")
+
+    def test_the_switches_choose_the_presets_here_and_in_the_other_releases_root(self):
+        cases = (
+            (["--other-release=all"], PRESETS + PRESETS),
+            (["--other-release=none"], PRESETS),
+            (["--presets=web,default", "--other-release=none"], ["default", "web"]),
+            (["--presets=asan"], ["asan"] + IN_ROOT),
+        )
+        for args, tested in cases:
+            with self.subTest(args=args):
+                script = self.script(*args)
+                out, err = script.communicate(timeout=60)
+                self.assertEqual(script.returncode, 0, out + err)
+                self.assertEqual(self.presets_tested(), tested)
+
+    def test_the_minimal_roots_set_up_and_build_every_preset_in_each_release_and_test_nothing(self):
+        script = self.script("--minimal-roots")
+        out, err = script.communicate(timeout=60)
+        self.assertEqual(script.returncode, 0, out + err)
+        self.assertEqual(self.lines("root"), [
+            ["--minimal", release, "scripts/test", "--build-only", "--other-release=none"]
+            for release in ("bookworm", "trixie")])
+        self.assertEqual(self.presets_tested(), [])
+        built = [words[2] for words in self.lines("cmake") if words[0] == "--build"]
+        self.assertEqual(built, [p for p in PRESETS if p != "reproducible"] * 2)
 
     def test_the_tests_of_a_preset_run_as_many_at_a_time_as_there_are_cores_and_at_least_four(self):
         everything = sorted(os.sched_getaffinity(0))
@@ -133,7 +191,8 @@ class TestScriptTest(unittest.TestCase):
                 script = self.script(preexec_fn=lambda: os.sched_setaffinity(0, allowed))
                 script.communicate(timeout=60)
                 at_once = str(max(len(allowed), 4))
-                for words in self.lines("ctest")[:-1]:  # the release artefacts run alone
+                # The release artefacts run alone.
+                for words in [w for w in self.lines("ctest") if w[1] != "reproducible"]:
                     self.assertEqual(words[2:4], ["--parallel", at_once], words)
 
     def test_busy_runs_every_preset_beside_one_loop_per_core_and_ends_them(self):
@@ -141,9 +200,10 @@ class TestScriptTest(unittest.TestCase):
         script = self.script("--busy", COUNT_LOOPS=str(cores))
         out, err = script.communicate(timeout=240)
         self.assertEqual(script.returncode, 0, out + err)
+        # The root's presets run beside the same loops, which it does not start again.
         self.assertEqual(self.lines("loops"),
-                         [[p, str(cores)] for p in PRESETS])
-        self.assertEqual(self.presets_tested(), PRESETS, "--busy is not handed to ctest")
+                         [[p, str(cores)] for p in PRESETS + IN_ROOT])
+        self.assertEqual(self.presets_tested(), PRESETS + IN_ROOT, "--busy is not handed to ctest")
         self.assertTrue(_gone(lambda: busy_loops_of(self.tree)), "the loops ended")
 
     def test_without_the_switch_nothing_spins(self):

@@ -58,6 +58,13 @@ TEST(PointerInputTest, PressesAndReleasesBecomeMouseDownsAndClicks) {
        {press("Ok", MouseButton::Right), release("Ok", MouseButton::Right),
         pressAgain("Ok", MouseButton::Right), release("Ok", MouseButton::Right)},
        {"down:Ok", "down:Ok"}},
+      {"a second quick press on another control is a press of its own, and clicks it",
+       {press("Ok"), release("Ok"), pressAgain("Link"), release("Link")},
+       {"down:Ok", "click:Ok", "down:Link", "click:Link"}},
+      {"a second quick press of another button is no double click of the first",
+       {press("Ok", MouseButton::Right), release("Ok", MouseButton::Right), pressAgain("Ok"),
+        release("Ok")},
+       {"down:Ok", "down:Ok", "click:Ok"}},
       {"a click after a double click clicks again",
        {press("Ok"), release("Ok"), pressAgain("Ok"), release("Ok"), press("Ok"), release("Ok")},
        {"down:Ok", "click:Ok", "down:Ok", "down:Ok", "click:Ok"}},
@@ -178,6 +185,8 @@ TEST(PointerInputTest, APressReportsWhetherItHoldsTheControl) {
   EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Right, 0, {0, 0}, sink));
   EXPECT_EQ(pointer.held(), bench.ok) << "another button leaves the hold";
   pointer.release(MouseButton::Left, nullptr);
+  pointer.press(*bench.ok, MouseButton::Left, 0, {0, 0}, sink);
+  pointer.release(MouseButton::Left, bench.ok);
   EXPECT_FALSE(pointer.press(*bench.ok, MouseButton::Left, ui::ssDouble, {0, 0}, sink))
       << "the second press of a double click holds nothing";
   EXPECT_EQ(pointer.held(), nullptr);

@@ -9,7 +9,7 @@ import unittest
 
 from harness import TITLE, DisplayTestCase
 from scaling import Measure, ScaleChecks
-from wayland import Compositor, WaylandApp, missing_tools
+from wayland import AT, Compositor, WaylandApp, missing_tools
 
 APP_ID = os.environ.get("CIALO_APP_ID", "org.example.cialo")
 SHOTS = os.environ.get("CIALO_SCREENSHOTS", tempfile.gettempdir())
@@ -47,13 +47,13 @@ class WaylandTest(unittest.TestCase):
         shot, _ = app.shown()
         log = app.log()
         self.assertNotIn("xcb", log.lower(), "no X11 plugin, no X server")
-        first_commit = re.search(r"-> wl_surface@\d+\.commit\(\)", log).start()
+        first_commit = re.search(r"-> wl_surface%s\d+\.commit\(\)" % AT, log).start()
         self.assertLess(log.index(".set_maximized()"), first_commit)
         self.assertEqual(app.requests("xdg_toplevel.set_app_id"), ['"%s"' % APP_ID])
         self.assertEqual(app.requests("xdg_toplevel.set_title"), ['"%s"' % TITLE])
         # The first buffer it draws is already the size weston gave the maximized window.
-        configures = re.findall(r"xdg_toplevel@%d\.configure\((\d+), (\d+)," % app.toplevel,
-                                log[:re.search(r"-> wl_surface@\d+\.attach\(wl_buffer", log).start()])
+        configures = re.findall(r"xdg_toplevel%s%d\.configure\((\d+), (\d+)," % (AT, app.toplevel),
+                                log[:re.search(r"-> wl_surface%s\d+\.attach\(wl_buffer" % AT, log).start()])
         self.assertTrue(configures, "configured before the first buffer")
         width, height = map(int, configures[-1])
         self.assertEqual(width, SCREEN[0])
@@ -84,7 +84,7 @@ class WaylandTest(unittest.TestCase):
         app.shown()
         app.close_window()
         self.assertEqual(app.wait(10), 0)
-        self.assertIn("xdg_toplevel@%d.close()" % app.toplevel, app.log())
+        self.assertRegex(app.log(), r"xdg_toplevel%s%d\.close\(\)" % (AT, app.toplevel))
 
 
 class PlatformChoiceTest(DisplayTestCase):

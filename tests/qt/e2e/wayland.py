@@ -214,6 +214,11 @@ def client_origin(shot):
     return None if x is None or y is None else (x, y)
 
 
+# How the protocol log writes an object: xdg_toplevel@15 up to libwayland 1.22
+# (Debian 12), xdg_toplevel#15 from 1.23 (Debian 13) on.
+AT = r"[@#]"
+
+
 class WaylandApp:
     """The program on the compositor, with its protocol log; env adds to the
     compositor's environment, and a variable set to None is left out."""
@@ -231,20 +236,20 @@ class WaylandApp:
                                         stdout=self.output_file, stderr=subprocess.STDOUT)
         self.toplevel = wait_until(self._toplevel, timeout=timeout)
         if self.toplevel is None:
-            self.close()
-            raise AssertionError("no toplevel window asked to be maximized:\n" + self.log()[-3000:])
+            raise AssertionError("no toplevel window asked to be maximized:\n" + self.close()[-3000:])
 
     def log(self):
         with open(self.output_file.name, errors="replace") as f:
             return f.read()
 
     def _toplevel(self):
-        found = re.search(r"-> xdg_toplevel@(\d+)\.set_maximized\(\)", self.log())
+        found = re.search(r"-> xdg_toplevel%s(\d+)\.set_maximized\(\)" % AT, self.log())
         return int(found.group(1)) if found else None
 
     def requests(self, name):
         """The arguments of each request of that name (interface.request) the program sent."""
-        return re.findall(r"-> %s@\d+\.%s\((.*)\)" % tuple(name.split(".")), self.log())
+        return interface, request = name.split(".")
+        return re.findall(r"-> %s%s\d+\.%s\((.*)\)" % (interface, AT, request), self.log())
 
     def shown(self, timeout=30):
         """A screenshot once the window's client area shows on the output, and its origin."""

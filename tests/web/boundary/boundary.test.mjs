@@ -12,8 +12,7 @@ import {test} from 'node:test';
 const SOURCE = process.env.CIALO_SOURCE;
 const PLATFORM = join(SOURCE, 'src/platform');
 const WEB = join(PLATFORM, 'web');
-const SCRIPTS = ['web/page.js', 'web/dialogs.js', 'services/web/audio.js', 'services/web/tab.js',
-                 'services/web/console.js'];
+const SCRIPTS = ['web/page.js', 'web/dialogs.js', 'services/web/audio.js', 'services/web/tab.js'];
 
 // A library file's entries, as Emscripten's mergeInto takes them; the values
 // its preprocessor puts in ({{{ cDefine('ENOENT') }}}) read as a number.
