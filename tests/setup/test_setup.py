@@ -55,6 +55,14 @@ class SetupTiersTest(unittest.TestCase):
             self.assertIn(package, self.test_tier)
         self.assertEqual(len(set(self.test_tier)), len(self.test_tier), "each package once")
 
+    def test_the_test_tier_names_the_runtimes_of_the_releases_clang(self):
+        # No package that clang depends on brings them, and the set-up installs no recommended one.
+        depends = run("apt-cache", "depends", "clang").stdout
+        found = re.search(r"Depends: clang-(\d+)$", depends, re.M)
+        if not found:
+            self.skipTest("apt has no package lists here yet (apt-get update)")
+        self.assertIn("libclang-rt-%s-dev" % found.group(1), self.test_tier)
+
     def test_a_fresh_machine_gets_no_cross_compiler_wine_or_i386_from_the_run_tier(self):
         if "Candidate: (none)" in run("apt-cache", "policy", "cmake").stdout:
             self.skipTest("apt has no package lists here yet (apt-get update)")
