@@ -248,7 +248,7 @@ class WaylandApp:
 
     def requests(self, name):
         """The arguments of each request of that name (interface.request) the program sent."""
-        return interface, request = name.split(".")
+        interface, request = name.split(".")
         return re.findall(r"-> %s%s\d+\.%s\((.*)\)" % (interface, AT, request), self.log())
 
     def shown(self, timeout=30):
