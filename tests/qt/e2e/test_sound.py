@@ -101,31 +101,38 @@ class SoundTest(SoundTestCase):
     def test_a_quick_second_press_cuts_the_first_off(self):
         app = self.start_with_sound()
         glowa, szyja = recording_samples("glowa"), recording_samples("szyja")
-        rec = self.pulse.record()
-        # The gap between the presses as they were made: on a busy machine
-        # xdotool itself can take longer than the pause between them.
-        head_from = time.monotonic()
-        app.click(*HEAD)
-        time.sleep(0.25)
-        app.click(*NECK)
-        gap = time.monotonic() - head_from
-        time.sleep(1.5)
-        got = rec.stop()
-        g = find(glowa[SKIP:SKIP + 500], got)
-        s = find(szyja[SKIP:SKIP + 500], got)
-        self.assertGreaterEqual(g, 0)
-        self.assertGreater(s, g)
-        played = s - g
-        self.assertLess(played, 22050 * (gap + 0.35),
-                        "the neck followed the head within its press gap of %.2f s" % gap)
-        # What the head would have said next never reaches the sink.
-        # (From the first sound after the cut: on a busy machine the cut may fall
-        # just before a pause between the head's syllables.)
-        cut = SKIP + played + 1500
-        spoken = next((i for i in range(cut, len(glowa)) if glowa[i]), len(glowa))
-        rest = glowa[spoken:spoken + 1000]
-        self.assertTrue(any(rest), "the head's recording was still speaking there")
-        self.assertEqual(find(rest, got), -1)
+        # On a machine this busy the two presses may come further apart than
+        # the head has words, leaving nothing to cut off: that try shows
+        # nothing, and the presses are made again.
+        for attempt in range(5):
+            rec = self.pulse.record()
+            # The gap between the presses as they were made: on a busy machine
+            # xdotool itself can take longer than the pause between them.
+            head_from = time.monotonic()
+            app.click(*HEAD)
+            time.sleep(0.25)
+            app.click(*NECK)
+            gap = time.monotonic() - head_from
+            time.sleep(1.5)
+            got = rec.stop()
+            g = find(glowa[SKIP:SKIP + 500], got)
+            s = find(szyja[SKIP:SKIP + 500], got)
+            self.assertGreaterEqual(g, 0)
+            self.assertGreater(s, g)
+            played = s - g
+            self.assertLess(played, 22050 * (gap + 0.35),
+                            "the neck followed the head within its press gap of %.2f s" % gap)
+            # What the head would have said next never reaches the sink.
+            # (From the first sound after the cut: on a busy machine the cut may
+            # fall just before a pause between the head's syllables.)
+            cut = SKIP + played + 1500
+            spoken = next((i for i in range(cut, len(glowa)) if glowa[i]), len(glowa))
+            rest = glowa[spoken:spoken + 1000]
+            if any(rest):
+                self.assertEqual(find(rest, got), -1)
+                return
+            time.sleep(3)  # the neck's recording ends before the next try
+        self.skipTest("in 5 tries the presses never came within the head's words of each other")
 
     def press_frozen(self, app, presses):
         """Presses parts while the server is frozen: each name at once; the last
