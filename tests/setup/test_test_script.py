@@ -53,11 +53,13 @@ echo "cmake $*" >>"$LOG"
 # cmake --build --preset NAME: the build fails where FAIL_BUILD names it.
 [ "$1" != --build ] || [[ " ${FAIL_BUILD:-} " != *" $3 "* ]]
 """
-# Runs the command where it stands, as the root would run it in the checkout.
+# Runs the command where it stands, as the root would run it in the checkout;
+# its set-up fails where ROOT_SETUP_FAILS is set.
 FAKE_ROOT = """#!/usr/bin/env bash
 echo "root $*" >>"$LOG"
 [ "$1" != --minimal ] || shift
 shift
+[ -z "${ROOT_SETUP_FAILS:-}" ] || [ "$1" != scripts/setup ] || exit 1
 exec "$@"
 """
 
@@ -138,7 +140,9 @@ class TestScriptTest(unittest.TestCase):
                 self.assertEqual(script.returncode, code, out + err)
                 built = [p for p in PRESETS if p != "windows" or "FAIL_BUILD" not in env]
                 self.assertEqual(self.presets_tested(), built + IN_ROOT)
+                # The root is set up while the presets run here.
                 self.assertEqual(self.lines("root"), [
+                    [other, "scripts/setup", "--test"],
                     [other, "scripts/test", "--presets=default,web", "--other-release=none"]])
                 if named:
                     self.assertIn("FAILED after", err)
@@ -158,6 +162,13 @@ class TestScriptTest(unittest.TestCase):
         out, err = script.communicate(timeout=60)
         self.assertEqual(script.returncode, 1, out + err)
         self.assertFalse(os.path.exists(self.log), "nothing ran")
+
+    def test_a_root_that_cannot_be_set_up_is_named_and_runs_nothing(self):
+        script = self.script(ROOT_SETUP_FAILS="1")
+        out, err = script.communicate(timeout=60)
+        self.assertEqual(script.returncode, 1, out + err)
+        self.assertEqual(self.presets_tested(), PRESETS)
+        self.assertEqual(err.splitlines()[-1].split(": ", 1)[1], other_release() + " (set-up)")
 
     def test_the_switches_choose_the_presets_here_and_in_the_other_releases_root(self):
         cases = (
