@@ -13,6 +13,10 @@ set(doc_dir ${CMAKE_CURRENT_BINARY_DIR}/doc)
 cialo_release_notes(${PROJECT_SOURCE_DIR}/NEWS ${PROJECT_VERSION} "${CIALO_MAINTAINER}"
                     ${doc_dir}/changelog CIALO_APPSTREAM_RELEASES)
 
+# The maker, as AppStream names developers: the reverse-DNS name of the desktop
+# entry without the program's own part.
+string(REGEX REPLACE "\\.[^.]+$" "" CIALO_DEVELOPER_ID "${CIALO_APP_ID}")
+
 set(desktop_dir ${CMAKE_CURRENT_BINARY_DIR}/desktop)
 configure_file(${PROJECT_SOURCE_DIR}/resources/linux/cialo.desktop.in
                ${desktop_dir}/${CIALO_APP_ID}.desktop @ONLY)

@@ -35,9 +35,50 @@ def elf_facts(path):
                                ("symbols", "--dyn-syms"))}
 
 
+def x86_features(path):
+    """The x86 features an object's GNU property note marks it with."""
+    found = re.search(r"x86 feature: (.*)", run("readelf", "-n", path).stdout)
+    return {feature.strip() for feature in found.group(1).split(",")} if found else set()
+
+
+def depends_names(field):
+    """The names of the packages a Depends field holds, alternatives too, without
+    versions or architectures."""
+    names = set()
+    for clause in field.split(","):
+        for alternative in clause.split("|"):
+            found = re.fullmatch(r"\s*([a-z0-9][a-z0-9+.-]+)(?::[a-z0-9-]+)?\s*(?:\([^)]*\))?\s*",
+                                 alternative)
+            assert found, "no package in %r of %r" % (alternative, field)
+            names.add(found.group(1))
+    return names
+
+
+def packages_holding(name):
+    """The packages of this machine's architecture with a file whose path ends in name."""
+    triplet = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").stdout.strip()
+    assert triplet
+    packages = set()
+    for line in run("dpkg-query", "-S", "*/" + name).stdout.splitlines():
+        if line.startswith("diversion "):
+            continue
+        holders, path = line.split(": ", 1)
+        if "/%s/" % triplet in path:
+            packages |= {holder.strip().split(":")[0] for holder in holders.split(",")}
+    return packages
+
+
 def as_root(*args):
     prefix = [] if os.geteuid() == 0 else ["sudo", "-n"]
     return run(*prefix, *args, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+
+
+def appstream_version():
+    """The installed AppStream's version, as a tuple of numbers."""
+    out = run("appstreamcli", "--version").stdout
+    found = re.search(r"AppStream version: (\d+(?:\.\d+)*)", out)
+    assert found, out
+    return tuple(int(part) for part in found.group(1).split("."))
 
 
 class StagingInstallTest(unittest.TestCase):
@@ -110,9 +151,17 @@ class StagingInstallTest(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         issues = [line for line in r.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
         # The maker's address is a build setting, http:// by default.
+        expected = r"(url|screenshot-media-url)-not-secure http://"
+        # The maker is named twice, so that software centres of both releases show
+        # it: as <developer> for AppStream 1.0 (Debian 13), which notes that the
+        # <developer_name> of 0.16 (Debian 12) is deprecated, and as that for
+        # 0.16, which notes that it does not know <developer>.
+        if appstream_version() >= (1, 0):
+            expected += r"|developer-name-tag-deprecated$"
+        else:
+            expected += r"|unknown-tag developer$"
         for issue in issues:
-            self.assertRegex(issue, r"^I: %s:\d+: (url|screenshot-media-url)-not-secure http://"
-                             % re.escape(APP_ID))
+            self.assertRegex(issue, r"^I: %s:\d+: (%s)" % (re.escape(APP_ID), expected))
         self.assertNotIn("W:", r.stdout)
         root = ET.parse(info).getroot()
         self.assertEqual(root.get("type"), "desktop-application")
@@ -121,6 +170,9 @@ class StagingInstallTest(unittest.TestCase):
         self.assertEqual(root.find("content_rating").get("type"), "oars-1.1")
         self.assertEqual(root.findtext("supports/internet"), "offline-only")
         self.assertTrue(root.findtext("project_license"))
+        self.assertEqual(root.findtext("developer_name"), os.environ["CIALO_AUTHOR"])
+        self.assertEqual(root.find("developer").get("id"), APP_ID.rsplit(".", 1)[0])
+        self.assertEqual(root.findtext("developer/name").strip(), os.environ["CIALO_AUTHOR"])
         self.assertTrue(root.findtext("screenshots/screenshot/image"))
         lang = "{http://www.w3.org/XML/1998/namespace}lang"
         self.assertTrue([s for s in root.findall("summary") if s.get(lang) == "pl"])
@@ -222,11 +274,20 @@ class PackageMaker(unittest.TestCase):
 
 
 class DebianPackageTest(PackageMaker):
-    def test_depends_on_the_libraries_it_links_and_opens(self):
-        depends = run("dpkg-deb", "-f", self.deb, "Depends").stdout
-        for library in ("libqt6widgets6", "libpulse0", "libqt6gui6", "libqt6core6",
-                        "libc6", "libstdc++6", "qt6-wayland"):
-            self.assertIn(library, depends)
+    def test_depends_on_the_packages_of_this_release_that_hold_what_it_links_and_opens(self):
+        depends = depends_names(self.field("Depends"))
+        program = os.path.join(self.root, "usr/bin/cialo")
+        linked = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+)\]",
+                            elf_facts(program)["dynamic"])
+        self.assertIn("libQt6Widgets.so.6", linked)
+        # Opened at run time: the sound server's client library and Qt's Wayland plugin.
+        opened = ["libpulse.so.0", "qt6/plugins/platforms/libqwayland-generic.so"]
+        for library in linked + opened:
+            with self.subTest(library):
+                # Each release names its own (Debian 13's Qt core is libqt6core6t64).
+                holders = packages_holding(library)
+                self.assertEqual(len(holders), 1, "one package holds %s: %s" % (library, holders))
+                self.assertIn(holders.pop(), depends)
 
     def test_lintian_finds_no_error_warning_or_hardening_tag(self):
         r = run("lintian", "-I", "--tag-display-limit", "0", self.deb)
@@ -236,6 +297,10 @@ class DebianPackageTest(PackageMaker):
             tags = [t for t in tags if "hardening-no-fortify-functions" not in t]
         self.assertEqual([t for t in tags if re.match(r"[EW]: |.*\bhardening-", t)], [],
                          r.stdout + r.stderr)
+        # The package's own overrides each meet the tag they are for, as this release's
+        # lintian words it.
+        self.assertEqual([t for t in tags if re.search(r"\b(unused|mismatched)-override\b", t)],
+                         [], r.stdout)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
 
     def test_description_is_a_synopsis_and_paragraphs(self):
@@ -279,9 +344,12 @@ class DebianPackageTest(PackageMaker):
     def test_program_is_stripped_and_hardened(self):
         facts = elf_facts(os.path.join(self.root, "usr/bin/cialo"))
         self.assertNotIn(".symtab", facts["sections"])
-        self.assertIn("DYN (Position-Independent Executable file)",
-                      run("readelf", "-h", os.path.join(self.root, "usr/bin/cialo")).stdout)
-        self.assertRegex(facts["dynamic"], r"FLAGS_1\)\s+Flags: NOW PIE")
+        header = run("readelf", "-h", os.path.join(self.root, "usr/bin/cialo")).stdout
+        self.assertEqual(re.search(r"^\s*Type:\s+(\w+)", header, re.M).group(1), "DYN")
+        # A position-independent executable, not a library, bound at start.
+        flags = re.search(r"\(FLAGS_1\)\s+Flags:(.*)", facts["dynamic"])
+        self.assertTrue(flags, facts["dynamic"])
+        self.assertLessEqual({"NOW", "PIE"}, set(flags.group(1).split()))
         self.assertIn("GNU_RELRO", facts["segments"])
         self.assertIn("__stack_chk_fail", facts["symbols"])
 
@@ -309,8 +377,7 @@ class DebianPackageTest(PackageMaker):
         self.assertRegex(main, r"<main>:\n\s+[0-9a-f]+:\s+f3 0f 1e fa\s+endbr64")
         start_files = [run("cc", "-print-file-name=%s" % name).stdout.strip()
                        for name in ("Scrt1.o", "crti.o", "crtn.o")]
-        marked = all("x86 feature: IBT, SHSTK" in run("readelf", "-n", f).stdout
-                     for f in start_files)
+        marked = all({"IBT", "SHSTK"} <= x86_features(f) for f in start_files)
         self.assertEqual(report.get("Control flow integrity", "").startswith("yes"), marked,
                          "%s\nthe C library's start files %s the marks" % (
                              r.stdout, "carry" if marked else "lack"))

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QCheckBox>
 
 #include "QtFixture.h"
 
@@ -66,6 +67,20 @@ TEST_F(AccessibilityTest, EachControlWithAnActionStatesIt) {
     QAccessibleActionInterface* actions = a->actionInterface();
     ASSERT_NE(actions, nullptr);
     EXPECT_EQ(actions->actionNames(), e.actions);
+  }
+}
+
+TEST_F(AccessibilityTest, TheVoiceOptionsToggleChangesItAndItsStateSaysSo) {
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(widget("CBGlos"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->state().checkable);
+  EXPECT_TRUE(box->state().checked);
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked);
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(form->CBGlos->Checked(), checked);
+    EXPECT_EQ(widget<QCheckBox>("CBGlos")->isChecked(), checked);
+    EXPECT_EQ(static_cast<bool>(box->state().checked), checked);
   }
 }
 

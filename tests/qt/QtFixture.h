@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <ostream>
 
 #include "Driver.h"
 #include "EveryControl.h"
@@ -16,6 +17,11 @@
 #include "ui/Application.h"
 
 extern qtui::QtPlatform* gPlatform;
+
+// Qt's strings as text in GoogleTest's messages, lists of them too.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 // The real window on the Qt back end, started by the contract's driver: shown
 // as the event loop would show it.

@@ -4,6 +4,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
@@ -108,6 +109,33 @@ class ControlAccessible : public QAccessibleWidget {
   ui::Control& control_;
 };
 
+// The check box with one way to change it, "Toggle", as Qt 6.4's own
+// interface offers it: Qt 6.8's offers "Press" beside it, which a reader would
+// list as a second action doing the same.
+class CheckBoxAccessible final : public ControlAccessible {
+ public:
+  CheckBoxAccessible(QCheckBox* box, ui::Control& control)
+      : ControlAccessible(box, control), box_(box) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State s = ControlAccessible::state();
+    s.checkable = true;
+    s.checked = box_->isChecked();
+    return s;
+  }
+
+  void doAction(const QString& name) override {
+    if (name != QAccessibleActionInterface::toggleAction()) {
+      ControlAccessible::doAction(name);
+      return;
+    }
+    if (box_->isEnabled()) box_->toggle();
+  }
+
+ private:
+  QCheckBox* box_;
+};
+
 // A label's text, read as it shows: nothing while the label is hidden.
 class LabelAccessible final : public ControlAccessible, public QAccessibleTextInterface {
  public:
@@ -199,8 +227,7 @@ QAccessibleInterface* interfaceFor(const QString& /*className*/, QObject* object
   auto* widget = qobject_cast<QWidget*>(object);
   if (bound == nullptr || widget == nullptr) return nullptr;
   ui::Control& control = bound->control();
-  // Qt's own check box interface already fits: toggle, state.
-  if (ui::accessibleAction(control) == ui::AccessibleAction::Toggle) return nullptr;
+  if (auto* box = qobject_cast<QCheckBox*>(widget)) return new CheckBoxAccessible(box, control);
   if (auto* label = qobject_cast<QLabel*>(widget)) return new LabelAccessible(label, control);
   return new ControlAccessible(widget, control);
 }

@@ -1,7 +1,8 @@
 """A client of the accessibility bus, as a screen reader or switch-access tool is.
 
 Run with the system's Python, whose pyatspi speaks to the bus:
-    atspi_client.py tree TITLE           prints the window's accessible tree as JSON
+    atspi_client.py tree TITLE           prints the window's accessible tree as JSON, each
+                                         role by pyatspi's name of its value
     atspi_client.py application TITLE    prints the name of the application the window is of
     atspi_client.py do TITLE PATH ACTION runs the named action of the object at PATH
                                          (child indices from the window, comma-separated)
@@ -29,8 +30,19 @@ def application(title, timeout=15.0):
         time.sleep(0.1)
 
 
+def role(acc):
+    """The role by pyatspi's name of its value (ROLE_PUSH_BUTTON): its display
+    text differs between releases (at-spi2-core 2.46 reads "push button", 2.56
+    "button"), the value does not."""
+    value = int(acc.getRole())
+    try:
+        return str(pyatspi.Role(value))
+    except KeyError:
+        return "ROLE_%d" % value
+
+
 def describe(acc, path):
-    entry = {"path": path, "name": acc.name, "role": acc.getRoleName(),
+    entry = {"path": path, "name": acc.name, "role": role(acc),
              "states": sorted(pyatspi.stateToString(s) for s in acc.getState().getStates()),
              "actions": [], "text": None, "extents": None}
     try:

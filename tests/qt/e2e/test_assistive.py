@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from harness import SoundTestCase, find, recording_samples, tool_missing, wait_until
+from harness import SoundTestCase, find, places, recording_samples, tool_missing, wait_until
 from test_intro_panel import ADDRESS, FAKE_BROWSER
 from test_sound import NAME_AT, SKIP
 
@@ -23,6 +23,9 @@ CLIENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_client.
 SYSTEM_PYTHON = "/usr/bin/python3"
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 NAME_LABELS = ("głowa", "ręka", "noga", "szyja")
+# Roles by pyatspi's names of their values, which the client reports.
+BUTTON, CHECK_BOX, LABEL, LINK, PANEL = (
+    "ROLE_PUSH_BUTTON", "ROLE_CHECK_BOX", "ROLE_LABEL", "ROLE_LINK", "ROLE_PANEL")
 
 
 class AccessibilityBus:
@@ -111,12 +114,12 @@ class AssistiveTechnologyTest(SoundTestCase):
     def tree(self):
         return self.bus.client("tree", TITLE)
 
-    def node(self, name, role="push button", tree=None):
+    def node(self, name, role=BUTTON, tree=None):
         found = [n for n in (tree or self.tree()) if n["name"] == name and n["role"] == role]
         self.assertEqual(len(found), 1, "one %s named %r" % (role, name))
         return found[0]
 
-    def act(self, name, action, role="push button"):
+    def act(self, name, action, role=BUTTON):
         node = self.node(name, role)
         answer = self.bus.client("do", TITLE, ",".join(map(str, node["path"])), action)
         self.assertTrue(answer["done"])
@@ -148,28 +151,29 @@ class AssistiveTechnologyTest(SoundTestCase):
                          "the program is read by its name, not by its desktop entry's")
         tree = self.tree()
         expected = [
-            ("głowa", "push button", ["Press"]),
-            ("brzuch", "push button", ["Press", "SetFocus"]),
-            ("lewa ręka", "push button", ["Press", "SetFocus"]),
-            ("prawa ręka", "push button", ["Press", "SetFocus"]),
-            ("prawa noga", "push button", ["Press", "SetFocus"]),
-            ("lewa noga", "push button", ["Press", "SetFocus"]),
-            ("szyja", "push button", ["Press", "SetFocus"]),
-            ("plansza powitalna", "panel", []),
-            ("Autor : cialo", "label", []),
-            ("logo: " + DOMAIN, "link", ["Click"]),
-            (DOMAIN, "link", ["Click"]),
-            ("OK", "push button", ["Press", "SetFocus"]),
-            ("Z głosem", "check box", ["Toggle", "SetFocus"]),
+            ("głowa", BUTTON, ["Press"]),
+            ("brzuch", BUTTON, ["Press", "SetFocus"]),
+            ("lewa ręka", BUTTON, ["Press", "SetFocus"]),
+            ("prawa ręka", BUTTON, ["Press", "SetFocus"]),
+            ("prawa noga", BUTTON, ["Press", "SetFocus"]),
+            ("lewa noga", BUTTON, ["Press", "SetFocus"]),
+            ("szyja", BUTTON, ["Press", "SetFocus"]),
+            ("plansza powitalna", PANEL, []),
+            ("Autor : cialo", LABEL, []),
+            ("logo: " + DOMAIN, LINK, ["Click"]),
+            (DOMAIN, LINK, ["Click"]),
+            ("OK", BUTTON, ["Press", "SetFocus"]),
+            # One way to change it, on every Qt release.
+            ("Z głosem", CHECK_BOX, ["Toggle", "SetFocus"]),
         ]
         for name, role, actions in expected:
             with self.subTest(name):
                 node = self.node(name, role, tree)
                 self.assertEqual(node["actions"], actions)
                 self.assertIn("showing", node["states"])
-        self.assertEqual(self.node("Autor : cialo", "label", tree)["text"], "Autor : cialo")
-        self.assertEqual(self.node(DOMAIN, "link", tree)["text"], DOMAIN)
-        labels = [n for n in tree if n["role"] == "label" and n["name"] in NAME_LABELS]
+        self.assertEqual(self.node("Autor : cialo", LABEL, tree)["text"], "Autor : cialo")
+        self.assertEqual(self.node(DOMAIN, LINK, tree)["text"], DOMAIN)
+        labels = [n for n in tree if n["role"] == LABEL and n["name"] in NAME_LABELS]
         self.assertEqual(sorted(n["name"] for n in labels),
                          sorted(["głowa", "ręka", "ręka", "noga", "noga", "szyja"]))
         for label in labels:
@@ -194,7 +198,7 @@ class AssistiveTechnologyTest(SoundTestCase):
                                         0, "the recording reached the sink")
                 tree = self.tree()
                 shown = [(n["name"], n["text"]) for n in tree
-                         if n["role"] == "label" and n["name"] in NAME_LABELS
+                         if n["role"] == LABEL and n["name"] in NAME_LABELS
                          and "showing" in n["states"]]
                 if shown_at:
                     label = {"glowa": "głowa", "noga_left": "noga", "szyja": "szyja",
@@ -223,17 +227,46 @@ class AssistiveTechnologyTest(SoundTestCase):
                 self.display.key("Return")
                 self.assertTrue(wait_until(lambda: not self.dialogs(), timeout=5))
 
+    def test_toggling_the_voice_option_silences_the_presses_and_brings_the_voice_back(self):
+        app = self.start_reader()
+        option = lambda: self.node("Z głosem", CHECK_BOX)
+        self.assertIn("checked", option()["states"])
+        left, top, _, height = places.box("CBGlos")
+
+        def mark():
+            """The pixels of the box's indicator, at its left, as tall as the box."""
+            shot = self.display.screenshot()
+            return [app.pixel(left + dx, top + dy, shot) for dx in range(height)
+                    for dy in range(height)]
+
+        ticked = mark()
+        for voice in (False, True):
+            with self.subTest(voice=voice):
+                self.act("Z głosem", "Toggle", role=CHECK_BOX)
+                self.assertTrue(wait_until(lambda: ("checked" in option()["states"]) == voice,
+                                           timeout=3), "the reader reads the new state")
+                self.assertTrue(wait_until(lambda: (mark() == ticked) == voice,
+                                           timeout=3), "the mark shows it")
+                rec = self.pulse.record()
+                self.act("szyja", "Press")
+                self.assertTrue(wait_until(lambda: app.drawn(*NAME_AT["szyja"]), timeout=3))
+                time.sleep(1.2)
+                got = rec.stop()
+                heard = find(recording_samples("szyja")[SKIP:SKIP + 2000], got) >= 0
+                self.assertEqual(heard, voice, "the voice follows the option")
+        self.assertEqual(self.dialogs(), [])
+
     def test_the_logo_and_the_link_open_the_page_while_they_show(self):
         self.start_reader()
-        self.act("logo: " + DOMAIN, "Click", role="link")
+        self.act("logo: " + DOMAIN, "Click", role=LINK)
         self.assertTrue(wait_until(lambda: len(self.browsers()) == 1, timeout=5))
-        self.act(DOMAIN, "Click", role="link")
+        self.act(DOMAIN, "Click", role=LINK)
         self.assertTrue(wait_until(lambda: len(self.browsers()) == 2, timeout=5))
         self.assertEqual([b["args"] for b in self.browsers()], [[ADDRESS], [ADDRESS]])
         self.act("OK", "Press")
         self.assertTrue(wait_until(
-            lambda: "showing" not in self.node(DOMAIN, "link")["states"], timeout=3))
-        self.act(DOMAIN, "Click", role="link")
+            lambda: "showing" not in self.node(DOMAIN, LINK)["states"], timeout=3))
+        self.act(DOMAIN, "Click", role=LINK)
         time.sleep(1.0)
         self.assertEqual(len(self.browsers()), 2, "a hidden link opens nothing")
 
