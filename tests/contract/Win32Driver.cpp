@@ -2,11 +2,13 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "AccessibleTree.h"
 #include "Driver.h"
@@ -73,6 +75,41 @@ LONG roleOfStandardWindow(HWND window) {
     default:
       return ROLE_SYSTEM_CLIENT;
   }
+}
+
+// Whether ink holds a stroke across its box: one run of touching pixels that
+// reaches over half the box's width and half its height or more.
+bool strokeAcross(const Ink& ink) {
+  const ui::Rect& box = ink.box();
+  if (box.width <= 0 || box.height <= 0) return false;
+  std::vector<bool> seen(static_cast<std::size_t>(box.width) * box.height);
+  const auto index = [&](int x, int y) {
+    return static_cast<std::size_t>(y - box.top) * box.width + (x - box.left);
+  };
+  for (int y = box.top; y < box.bottom(); ++y) {
+    for (int x = box.left; x < box.right(); ++x) {
+      if (ink.at(x, y) != Ink::Drawn || seen[index(x, y)]) continue;
+      int left = x, right = x, top = y, bottom = y;
+      std::vector<POINT> run{{x, y}};
+      seen[index(x, y)] = true;
+      while (!run.empty()) {
+        const POINT p = run.back();
+        run.pop_back();
+        left = std::min<int>(left, p.x), right = std::max<int>(right, p.x);
+        top = std::min<int>(top, p.y), bottom = std::max<int>(bottom, p.y);
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = p.x + dx, ny = p.y + dy;
+            if (ink.at(nx, ny) != Ink::Drawn || seen[index(nx, ny)]) continue;
+            seen[index(nx, ny)] = true;
+            run.push_back({nx, ny});
+          }
+        }
+      }
+      if (2 * (right - left + 1) >= box.width && 2 * (bottom - top + 1) >= box.height) return true;
+    }
+  }
+  return false;
 }
 
 // Real input through the system's input queue, as from a mouse and keyboard.
@@ -172,11 +209,15 @@ class Win32Driver final : public Driver {
     return captionSeen(inkOf(picture(), control), win32ui::narrow(held),
                        rendered(held, control.EffectiveFont(), box.width, box.height));
   }
-  // The system's check box draws its box, white inside, at its left.
+  // The system's check box draws its box, white inside, at its left, and its
+  // tick as a stroke across it, as thick as the system draws it (Wine 10's is
+  // thinner than Wine 8's): the tick is read by its reach, from its ink as a
+  // text's is read.
   bool ticked(const ui::Control& checkBox) override {
     const ui::Rect at = onPicture(checkBox);
     const Picture shot = picture();
-    return tickIn(shot, whiteIn(shot, {at.left, at.top, at.height, at.height}));
+    const ui::Rect inside = whiteIn(shot, {at.left, at.top, at.height, at.height});
+    return strokeAcross(Ink(shot, inside, {255, 255, 255}));
   }
   // A drawn control has no look of its own for a press.
   bool looksPressed(const ui::Control& control) override {

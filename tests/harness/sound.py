@@ -8,6 +8,20 @@ was aligned to. Silence that a stuttering player puts between the pieces of a
 recording therefore does not matter; a stretch that is no candidate's (another
 sound, two recordings mixed, another recording than the candidates) fails.
 
+A player may also skip: Wine 10's drops a few dozen samples now and then with
+no silence between (first as its first period ends, some 500 samples into a
+recording), and gives every sample a little off, by some tens where the
+recording is loud. So a block that stops matching ends where a sample differs
+by more than the block allows a sample on average, and a head can hold a skip
+and match no place as a whole. A head that goes on where the last piece left
+off, at most MAX_SKIP samples on, is aligned there first, by its whole, its
+first half or its first quarter: the same recording going on needs no telling
+apart. Elsewhere a head that matches nowhere as a whole is aligned by its first
+half, taken only where no other candidate matches that half too: from a word's
+start such a half tells each shipped recording from every other
+(test_sound_analysis checks it), from within a word not always, as the words'
+vowels are alike.
+
 Needs numpy: Debian's, for Debian's Python (/usr/bin/python3)."""
 
 import numpy as np
@@ -18,6 +32,8 @@ RATE = 22050
 SILENT = 2          # a sample this loud or less is silence
 GAP = 44            # 2 ms of silence part two stretches
 HEAD = 512          # samples aligned by correlation where a piece begins
+SHORT_HEAD = 256    # its first half, where the whole holds a skip
+MAX_SKIP = 1024     # samples a player may skip, and a piece still go on from the last
 BLOCK = 64          # then followed this many at a time
 SHORTEST = 64       # a rest of sound too short to align
 MATCH = 0.99        # correlation of a piece's head with the place it comes from
@@ -96,14 +112,27 @@ class Reference:
         if size not in self._spectra:
             self._spectra[size] = np.fft.rfft(self.samples, size)
         products = np.fft.irfft(self._spectra[size] * np.conj(np.fft.rfft(head, size)), size)
-        products = products[:n - m + 1]
-        windows = self._energy[m:] - self._energy[:-m]
+        return self._best(products[:n - m + 1], 0, head)
+
+    def correlation_near(self, head, first, last):
+        """As correlation, with the stretches that begin from `first` to `last` only."""
+        m = len(head)
+        first, last = max(first, 0), min(last, len(self.samples) - m)
+        if last < first:
+            return first, 0.0
+        windows = np.lib.stride_tricks.sliding_window_view(self.samples[first:last + m], m)
+        return self._best(windows @ head, first, head)
+
+    def _best(self, products, first, head):
+        m = len(head)
+        windows = self._energy[first + m:first + m + len(products)] - \
+            self._energy[first:first + len(products)]
         norm = np.sqrt(np.maximum(windows, 1e-9) * float(np.dot(head, head)))
         scores = products / norm
         # Windows all but silent cannot tell one place from another.
         scores[windows < m * SILENT ** 2] = 0.0
         best = int(np.argmax(scores))
-        return best, float(scores[best])
+        return first + best, float(scores[best])
 
 
 def stretches(samples):
@@ -131,14 +160,41 @@ def _follow(samples, at, end, ref, offset, gain):
                     gain):
             length += n
             continue
-        # Where in the block it stopped matching, sample by sample.
-        for _ in range(n):
-            a, b = samples[at + length], gain * ref[offset + length]
-            if abs(a - b) > SILENT + RESIDUE * abs(b) * 5:
+        # Where in the block it stopped matching, sample by sample (see the top).
+        expected = gain * ref[offset + length:offset + length + n]
+        allowed = SILENT + np.sqrt(RESIDUE * float(np.mean(expected ** 2)))
+        for a, b in zip(samples[at + length:at + length + n], expected):
+            if abs(a - b) > allowed:
                 break
             length += 1
         break
     return length
+
+
+def _ranked(head, references):
+    """(score, reference, offset, length) of the head's best place in each
+    candidate, best first."""
+    return sorted(((score, r, offset, len(head)) for r in references
+                   for offset, score in [r.correlation(head)]), key=lambda found: -found[0])
+
+
+def _align(head, references, last):
+    """Where a piece's head comes from, (score, reference, offset, length of
+    the head aligned), its score below MATCH where that is no candidate: first
+    where the last piece, (its reference, where it ended), left off, then
+    anywhere (see the top)."""
+    if last is not None:
+        reference, expected = last
+        for part in (head, head[:SHORT_HEAD], head[:SHORT_HEAD // 2]):
+            offset, score = reference.correlation_near(part, expected - BLOCK, expected + MAX_SKIP)
+            if score >= MATCH:
+                return score, reference, offset, len(part)
+    whole = _ranked(head, references)[0]
+    if whole[0] >= MATCH or len(head) <= SHORT_HEAD:
+        return whole
+    half = _ranked(head[:SHORT_HEAD], references)
+    alike = len(half) > 1 and half[1][0] >= MATCH
+    return half[0] if half[0][0] >= MATCH and not alike else whole
 
 
 def pieces(samples, references):
@@ -148,6 +204,7 @@ def pieces(samples, references):
     samples = np.asarray(samples, dtype=np.float64)
     loud = np.flatnonzero(np.abs(samples) > SILENT)
     found, short = [], 0
+    by_name = {r.name: r for r in references}
     for start, end in stretches(samples):
         if found and found[-1].at + found[-1].length >= end:
             continue  # followed already, through the recording's own pause
@@ -158,20 +215,21 @@ def pieces(samples, references):
                 break
             # A head within the stretch: silence put in after it would spoil its correlation.
             head = samples[at:min(at + HEAD, end)]
-            score, name, offset = max((score, r.name, offset) for r in references
-                                      for offset, score in [r.correlation(head)])
+            last = (by_name[found[-1].name], found[-1].offset + found[-1].length) if found else None
+            score, reference, offset, aligned = _align(head, references, last)
             if score < MATCH:
                 raise ForeignSound("sound at %d (%.3f s) is no candidate's: best %s at %d, "
-                                   "correlation %.3f" % (at, at / RATE, name, offset, score))
-            ref = next(r for r in references if r.name == name).samples
-            window = ref[offset:offset + len(head)]
-            gain = float(np.dot(head, window) / max(np.dot(window, window), 1e-9))
+                                   "correlation %.3f"
+                                   % (at, at / RATE, reference.name, offset, score))
+            ref = reference.samples
+            window = ref[offset:offset + aligned]
+            gain = float(np.dot(head[:aligned], window) / max(np.dot(window, window), 1e-9))
             # Followed beyond the stretch too, through the pauses of the recording itself.
             length = _follow(samples, at, len(samples), ref, offset, gain)
             # Ends with its last sound, not with the silence after.
             inside = loud[(loud >= at) & (loud < at + length)]
             length = max(int(inside[-1]) + 1 - at if len(inside) else 0, 1)
-            found.append(Piece(name, at, offset, length, score))
+            found.append(Piece(reference.name, at, offset, length, score))
             at += length
             following = loud[loud >= at]
             at = int(following[0]) if len(following) else end

@@ -24,6 +24,15 @@ def silence(seconds):
     return np.zeros(int(seconds * RATE), dtype=np.int64)
 
 
+def skip(recording, places, lost):
+    """The recording with `lost` samples left out at each place and nothing
+    put in, and a little off elsewhere, as Wine 10's player gives it."""
+    kept = np.concatenate([recording[at:end] for at, end in
+                           zip([0] + [p + lost for p in places], places + [len(recording)])])
+    off = np.random.default_rng(3).integers(-12, 13, len(kept))
+    return np.where(np.abs(kept) > 200, kept + off, kept)
+
+
 def stutter(recording, gaps, lost=0):
     """The recording with silence put in at the given places, losing `lost`
     samples at each, as Wine's player does under load."""
@@ -48,6 +57,45 @@ class SoundAnalysisTest(unittest.TestCase):
                 self.assertEqual(plays[0].first, 1)
                 self.assertEqual(plays[0].last, len(glowa))
                 self.assertEqual(plays[0].heard, len(glowa) - 1 - lost * len(gaps))
+
+    def test_a_recording_with_samples_skipped_is_one_play_of_it(self):
+        # The first skip within the first head, others close together.
+        for name in NAMES:
+            recording = samples(name)
+            for places, lost in (([400], 60), ([300, 3000, 3400], 100), ([545, 800, 6000], 7)):
+                with self.subTest(name, places=places, lost=lost):
+                    got = np.concatenate([silence(0.2), skip(recording, places, lost),
+                                          silence(0.2)])
+                    plays = sound.plays(got, NAMES)
+                    self.assertEqual([p.name for p in plays], [name], plays)
+                    self.assertEqual(plays[0].first, 1)
+                    self.assertEqual(plays[0].last, len(recording))
+                    kept = len(recording) - 1 - lost * len(places)
+                    self.assertLessEqual(abs(plays[0].heard - kept), sound.BLOCK, plays)
+
+    def test_half_a_head_from_a_words_start_tells_the_recordings_apart(self):
+        # Where a play begins, less what a player loses of it and where it first skips.
+        # (Each recording to the end of its speech: its silence matches nothing.)
+        references = {name: sound.Reference(name, samples(name)) for name in NAMES}
+        for name, reference in references.items():
+            first = reference.speech[0]
+            for at in range(first, first + 1000, 32):
+                half = reference.samples[at:at + sound.SHORT_HEAD]
+                for other in NAMES:
+                    if other == name:
+                        continue
+                    offset, score = references[other].correlation(half)
+                    self.assertLess(score, sound.MATCH, "%s at %d is like %s at %d"
+                                    % (name, at, other, offset))
+
+    def test_a_skip_where_two_words_sound_alike_is_no_ones(self):
+        # Half a head from within "glowa" is also in "noga": no half decides there.
+        glowa = samples("glowa")
+        _, score = sound.Reference("noga").correlation(glowa[4513:4513 + sound.SHORT_HEAD])
+        self.assertGreaterEqual(score, sound.MATCH)
+        got = np.concatenate([silence(0.1), skip(glowa[4513:7500], [300], 60)])
+        with self.assertRaises(sound.ForeignSound):
+            sound.plays(got, NAMES)
 
     def test_a_quieter_recording_is_still_that_recording(self):
         got = np.concatenate([silence(0.1), samples("noga") // 2])
